@@ -1,0 +1,119 @@
+#include "platform/system/IniFile.h"
+
+#include <sys/stat.h>
+
+#include <charconv>
+#include <filesystem>
+#include <optional>
+
+#include "platform/classes/Exceptions.h"
+#include "platform/system/ProfileText.h"
+#include "platform/system/SmallFile.h"
+#include "platform/system/SystemDirectory.h"
+
+namespace {
+
+// The settings hold the saver password's stored form: a new file is private.
+constexpr mode_t kNewFileMode = 0600;
+constexpr std::filesystem::perms kNewDirectoryPerms = std::filesystem::perms::owner_all;
+
+std::optional<TProfileText> Load(const std::string& fileName)
+{
+    std::string bytes;
+    switch (TSmallFile::Read(fileName, TIniFile::MaxFileSize + 1, bytes)) {
+    case TSmallFileRead::sfMissing:
+        return TProfileText();
+    case TSmallFileRead::sfFailed:
+        return std::nullopt;
+    case TSmallFileRead::sfOk:
+        break;
+    }
+    if (bytes.size() > TIniFile::MaxFileSize)
+        return std::nullopt;
+    return TProfileText(std::move(bytes));
+}
+
+std::string Cut(std::string_view text)
+{
+    return std::string(text.substr(0, TIniFile::MaxTextLength));
+}
+
+} // namespace
+
+TIniFile::TIniFile(std::string_view fileName) : fileName_(TSystemDirectory::Resolve(fileName)) {}
+
+std::string TIniFile::ReadString(std::string_view section, std::string_view key, std::string_view defaultValue) const
+{
+    auto text = Load(fileName_);
+    if (!text)
+        return Cut(defaultValue);
+    auto value = text->Find(section, key);
+    return Cut(value ? std::string_view(*value) : defaultValue);
+}
+
+std::int32_t TIniFile::ReadInteger(std::string_view section, std::string_view key, std::int32_t defaultValue) const
+{
+    auto text = Load(fileName_);
+    if (!text)
+        return defaultValue;
+    auto value = text->Find(section, key);
+    return value ? ParseInteger(Cut(*value), defaultValue) : defaultValue;
+}
+
+bool TIniFile::ReadBool(std::string_view section, std::string_view key, bool defaultValue) const
+{
+    return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value)
+{
+    const EIniFileException failure(FormatMessage("Unable to write to %s", {fileName_}));
+    // An unreadable or oversized file is never replaced: its other lines
+    // would be lost.
+    auto text = Load(fileName_);
+    if (!text || !text->Set(section, key, value))
+        throw failure;
+
+    std::filesystem::path directory = std::filesystem::path(fileName_).parent_path();
+    if (!directory.empty()) {
+        std::error_code error;
+        if (std::filesystem::create_directories(directory, error))
+            std::filesystem::permissions(directory, kNewDirectoryPerms, error);
+        if (error)
+            throw failure;
+    }
+    if (TSmallFile::Replace(fileName_, text->Bytes(), kNewFileMode) != 0)
+        throw failure;
+}
+
+void TIniFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value)
+{
+    WriteString(section, key, std::to_string(value));
+}
+
+void TIniFile::WriteBool(std::string_view section, std::string_view key, bool value)
+{
+    WriteString(section, key, value ? "1" : "0");
+}
+
+std::int32_t TIniFile::ParseInteger(std::string_view text, std::int32_t defaultValue)
+{
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        std::uint32_t value = 0;
+        auto [end, error] = std::from_chars(first + 2, last, value, 16);
+        if (error != std::errc() || end != last)
+            return defaultValue;
+        return static_cast<std::int32_t>(value);
+    }
+    if (first != last && *first == '+')
+        ++first; // from_chars takes '-' but not '+'
+    if (first != last && *first == '-' && text[0] == '+')
+        return defaultValue;
+    std::int32_t value = 0;
+    auto [end, error] = std::from_chars(first, last, value, 10);
+    if (first == last || error != std::errc() || end != last)
+        return defaultValue;
+    return value;
+}

@@ -37,3 +37,6 @@ KV_DECLARE_EXCEPTION(EOutOfResources, Exception, "Out of system resources")
 KV_DECLARE_EXCEPTION(EInvalidCast, Exception, "Invalid class typecast")
 KV_DECLARE_EXCEPTION(EAbstractError, Exception, "Abstract Error")
 KV_DECLARE_EXCEPTION(EIniFileException, Exception, "Unable to write to %s")
+KV_DECLARE_EXCEPTION(EComponentError, Exception, "Component error")
+// A form file that cannot be read; the message names the form, line, column and word.
+KV_DECLARE_EXCEPTION(EParserError, Exception, "Form file error")

@@ -1,6 +1,13 @@
 #include "platform/classes/Persistent.h"
 
 #include "platform/classes/Exceptions.h"
+#include "platform/classes/PropertyList.h"
+
+const TPropertyList& TPersistent::PublishedList()
+{
+    static const TPropertyList none;
+    return none;
+}
 
 void TPersistent::Assign(const TPersistent& source)
 {

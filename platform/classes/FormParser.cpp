@@ -65,10 +65,15 @@ std::unique_ptr<TFormObject> TFormParser::ParseObject(int depth)
     Shift();
     auto obj = std::make_unique<TFormObject>();
     obj->NamePos = token_.Pos;
-    obj->Name = Expect(TFormToken::Kind::Identifier, "an object name").Text;
-    ExpectSymbol(':');
     obj->ClassPos = token_.Pos;
-    obj->ClassName = Expect(TFormToken::Kind::Identifier, "a class name").Text;
+    obj->ClassName = Expect(TFormToken::Kind::Identifier, "an object name").Text;
+    // `object Name: Class`, or `object Class` for a component without a name.
+    if (IsSymbol(':')) {
+        Shift();
+        obj->Name = std::move(obj->ClassName);
+        obj->ClassPos = token_.Pos;
+        obj->ClassName = Expect(TFormToken::Kind::Identifier, "a class name").Text;
+    }
     while (token_.Type == TFormToken::Kind::Identifier && !IsKeyword("object") && !IsKeyword("end"))
         obj->Properties.push_back(ParseProperty());
     while (IsKeyword("object"))

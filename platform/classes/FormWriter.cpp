@@ -79,7 +79,8 @@ void TFormWriter::Line(int indent, const std::string& text)
 
 void TFormWriter::WriteObject(TComponent& component, int indent)
 {
-    Line(indent, "object " + component.Name() + ": " + component.ClassName());
+    const std::string name = component.Name().empty() ? "" : component.Name() + ": ";
+    Line(indent, "object " + name + component.ClassName());
     WriteProperties(component, "", indent + 2);
     for (int i = 0; i < root_->ComponentCount(); ++i) {
         TComponent* child = root_->Components(i);

@@ -1,0 +1,90 @@
+#include "platform/classes/FormParser.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/classes/Exceptions.h"
+
+namespace {
+std::string ParseError(const std::string& text)
+{
+    try {
+        TFormParser(text, "f.dfm").ParseForm();
+    } catch (const EParserError& e) {
+        return e.what();
+    }
+    return "";
+}
+} // namespace
+
+TEST(FormParserTest, BuildsTheTreeAsWritten)
+{
+    const auto root = TFormParser("object a: TA\n  X.Y.Z = -$1F\n  S = #65'b'''#10\n  B = {0a FF\n 00}\n"
+                                  "  E = []\n  object b: TB\n    object c: TC\n    end\n  end\nend\n",
+                                  "f")
+                          .ParseForm();
+    ASSERT_EQ(root->Properties.size(), 4u);
+    EXPECT_EQ(root->Properties[0].Path, (std::vector<std::string>{"X", "Y", "Z"}));
+    EXPECT_EQ(root->Properties[0].Value.Integer, -31);
+    EXPECT_EQ(root->Properties[1].Value.Text, "Ab'\n");
+    EXPECT_EQ(root->Properties[2].Value.Bytes, (std::vector<std::uint8_t>{0x0A, 0xFF, 0x00}));
+    EXPECT_EQ(root->Properties[2].Pos.Line, 4);
+    EXPECT_EQ(root->Properties[3].Value.Type, TFormValue::Kind::Set);
+    EXPECT_TRUE(root->Properties[3].Value.Elements.empty());
+    ASSERT_EQ(root->Children.size(), 1u);
+    EXPECT_EQ(root->Children[0]->ClassName, "TB");
+    ASSERT_EQ(root->Children[0]->Children.size(), 1u);
+    EXPECT_EQ(root->Children[0]->Children[0]->Name, "c");
+    EXPECT_EQ(root->Children[0]->Children[0]->NamePos.Line, 8);
+    EXPECT_EQ(root->Children[0]->Children[0]->NamePos.Column, 12);
+}
+
+TEST(FormParserTest, MalformedTextNamesLineColumnAndWord)
+{
+    struct Case {
+        std::string text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"", "f.dfm: line 1, column 1: expected 'object' but found 'end of file'"},
+        {"thing a: TA\nend", "f.dfm: line 1, column 1: expected 'object' but found 'thing'"},
+        {"object a: 5\nend", "f.dfm: line 1, column 11: expected a class name but found '5'"},
+        {"object 'a'\nend", "f.dfm: line 1, column 8: expected an object name but found ''a''"},
+        {"object a: TA\n  X 1\nend", "f.dfm: line 2, column 5: expected '=' but found '1'"},
+        {"object a: TA\n  X = =\nend", "f.dfm: line 2, column 7: expected a value but found '='"},
+        {"object a: TA\n  X = 1\n", "f.dfm: line 3, column 1: expected a property, 'object' or 'end' but found 'end of file'"},
+        {"object a: TA\nend\nend", "f.dfm: line 3, column 1: expected end of file but found 'end'"},
+        {"object a: TA\n  object b: TB\n  end\n  X = 1\nend",
+         "f.dfm: line 4, column 3: expected 'object' or 'end' but found 'X'"},
+        {"object a: TA\n  X = 'abc\nend", "f.dfm: line 2, column 7: unterminated string 'abc'"},
+        {"object a: TA\n  X = #300\nend", "f.dfm: line 2, column 7: invalid character code '#300'"},
+        {"object a: TA\n  X = 'a'#\nend", "f.dfm: line 2, column 10: invalid character code '#'"},
+        {"object a: TA\n  X = 12ab\nend", "f.dfm: line 2, column 7: invalid number '12ab'"},
+        {"object a: TA\n  X = 1.5\nend", "f.dfm: line 2, column 7: invalid number '1.5'"},
+        {"object a: TA\n  X = 99999999999999999999\nend",
+         "f.dfm: line 2, column 7: number out of range '99999999999999999999'"},
+        {"object a: TA\n  X = {0G}\nend", "f.dfm: line 2, column 9: invalid hex digit in binary block 'G'"},
+        {"object a: TA\n  X = {012}\nend", "f.dfm: line 2, column 11: odd number of hex digits in binary block '}'"},
+        {"object a: TA\n  X = {01\n", "f.dfm: line 2, column 7: unterminated binary block '{'"},
+        {"object a: TA\n  X = [a b]\nend", "f.dfm: line 2, column 10: expected ',' but found 'b'"},
+        {"object a: TA\n  X = [a,]\nend", "f.dfm: line 2, column 10: expected a set element but found ']'"},
+        {"object a: TA\n  X = (1)\nend", "f.dfm: line 2, column 7: unexpected character '('"},
+        {"object a: TA\n  X.= 1\nend", "f.dfm: line 2, column 5: expected a property name but found '='"},
+        {"object a: TA\n  X = \x01\nend", "f.dfm: line 2, column 7: unexpected character '#1'"},
+        {"object a: TA\n  A.B.C.D.E.F.G.H.I = 1\nend",
+         "f.dfm: line 2, column 19: property name has too many parts at 'I'"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseError(c.text), c.message) << c.text;
+}
+
+TEST(FormParserTest, NestingIsBounded)
+{
+    std::string deep;
+    for (int i = 0; i < TFormParser::MaxDepth; ++i)
+        deep += "object a: TA\n";
+    for (int i = 0; i < TFormParser::MaxDepth; ++i)
+        deep += "end\n";
+    EXPECT_EQ(ParseError(deep), "");
+    EXPECT_EQ(ParseError("object z: TZ\n" + deep + "end\n"),
+              "f.dfm: line 33, column 1: objects nested too deeply at 'object'");
+}

@@ -77,14 +77,16 @@ bool ReadLine(std::string& line)
 
 bool ReadHidden(const char* prompt, std::string& line)
 {
+    // Echo goes off before the prompt shows, so nothing typed after it is
+    // echoed or flushed away.
+    if (tcgetattr(STDIN_FILENO, &savedTerminal) == 0) {
+        termios quiet = savedTerminal;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        quiet.c_lflag |= ECHONL;
+        echoOff = 1;
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    }
     std::cerr << prompt << std::flush;
-    if (tcgetattr(STDIN_FILENO, &savedTerminal) != 0)
-        return ReadLine(line);
-    termios quiet = savedTerminal;
-    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-    quiet.c_lflag |= ECHONL;
-    echoOff = 1;
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
     bool ok = ReadLine(line);
     RestoreEcho();
     return ok;

@@ -182,23 +182,30 @@ struct TPropInfo {
         return p;
     }
 
-    // An event field of type TEvent<Signature>.
-    template <class T, class Signature>
-    static TPropInfo Event(std::string name, TEvent<Signature> T::*field)
+    // An event of type TEvent<Signature>, read by Get and written by Set.
+    template <class T, class G, class S>
+    static TPropInfo Event(std::string name, G get, S set)
     {
+        using E = typename kv_prop_detail::SetterArg<S>::type;
         TPropInfo p;
         p.Name = std::move(name);
         p.Kind = TPropKind::Method;
-        p.GetHandlerName = [field](const TPersistent& o) { return (static_cast<const T&>(o).*field).Name(); };
-        p.SetHandler = [field](TPersistent& o, const std::any& bound, const std::string& handlerName) {
-            using F = typename TEvent<Signature>::Function;
-            const F* fn = std::any_cast<F>(&bound);
+        p.GetHandlerName = [get](const TPersistent& o) { return std::invoke(get, static_cast<const T&>(o)).Name(); };
+        p.SetHandler = [set](TPersistent& o, const std::any& bound, const std::string& handlerName) {
+            const auto* fn = std::any_cast<typename E::Function>(&bound);
             if (!fn)
                 return false;
-            static_cast<T&>(o).*field = TEvent<Signature>(*fn, handlerName);
+            kv_prop_detail::Store(static_cast<T&>(o), set, E(*fn, handlerName));
             return true;
         };
         return p;
+    }
+    // An event field of type TEvent<Signature>, of T or of a base class.
+    template <class T, class C, class Signature>
+    static TPropInfo Event(std::string name, TEvent<Signature> C::*field)
+    {
+        static_assert(std::is_base_of_v<C, T>);
+        return Event<T>(std::move(name), field, field);
     }
 
     // A sub-object owned by the instance (Getter returns a pointer to it).

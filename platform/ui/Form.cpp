@@ -1,0 +1,362 @@
+#include "platform/ui/Form.h"
+
+#include "platform/classes/Exceptions.h"
+#include "platform/classes/PropertyList.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/Gdi.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Backend.h"
+#include "platform/ui/ColorIdents.h"
+#include "platform/ui/GraphicControl.h"
+
+namespace {
+const TIdentMap& BorderStyleNames()
+{
+    static const TIdentMap map{{"bsNone", 0},   {"bsSingle", 1},     {"bsSizeable", 2},
+                               {"bsDialog", 3}, {"bsToolWindow", 4}, {"bsSizeToolWin", 5}};
+    return map;
+}
+const TIdentMap& BorderIconNames()
+{
+    static const TIdentMap map{{"biSystemMenu", 0}, {"biMinimize", 1}, {"biMaximize", 2}, {"biHelp", 3}};
+    return map;
+}
+const TIdentMap& FormStyleNames()
+{
+    static const TIdentMap map{{"fsNormal", 0}, {"fsMDIChild", 1}, {"fsMDIForm", 2}, {"fsStayOnTop", 3}};
+    return map;
+}
+const TIdentMap& PositionNames()
+{
+    static const TIdentMap map{{"poDesigned", 0},        {"poDefault", 1},      {"poDefaultPosOnly", 2},
+                               {"poDefaultSizeOnly", 3}, {"poScreenCenter", 4}, {"poDesktopCenter", 5}};
+    return map;
+}
+
+// Beyond this many separate rectangles the backend gets their union.
+constexpr std::size_t MaxChangedRects = 16;
+
+Backend* CurrentBackend()
+{
+    return Application ? &Application->GetBackend() : nullptr;
+}
+} // namespace
+
+const TPropertyList& TForm::PublishedList()
+{
+    static const TPropertyList list(TComponent::PublishedList(), {
+        TPropInfo::Integer<TForm>("Left", &TForm::Left, &TForm::SetLeft),
+        TPropInfo::Integer<TForm>("Top", &TForm::Top, &TForm::SetTop),
+        TPropInfo::Set<TForm>("BorderIcons", BorderIconNames(), &TForm::BorderIcons, &TForm::SetBorderIcons)
+            .WithDefault(biSystemMenu | biMinimize | biMaximize),
+        TPropInfo::Enumeration<TForm>("BorderStyle", BorderStyleNames(), &TForm::BorderStyle, &TForm::SetBorderStyle)
+            .WithDefault(static_cast<int>(TFormBorderStyle::bsSizeable)),
+        TPropInfo::String<TForm>("Caption", &TForm::Caption, &TForm::SetCaption),
+        TPropInfo::Integer<TForm>("ClientHeight", &TForm::ClientHeight, &TForm::SetClientHeight),
+        TPropInfo::Integer<TForm>("ClientWidth", &TForm::ClientWidth, &TForm::SetClientWidth),
+        TPropInfo::Color<TForm>("Color", ColorIdents(), &TForm::Color, &TForm::SetColor).WithDefault(clBtnFace),
+        TPropInfo::Enumeration<TForm>("FormStyle", FormStyleNames(), &TForm::FormStyle, &TForm::SetFormStyle)
+            .WithDefault(0),
+        TPropInfo::Boolean<TForm>("KeyPreview", &TForm::KeyPreview, &TForm::SetKeyPreview).WithDefault(0),
+        TPropInfo::Enumeration<TForm>("Position", PositionNames(), &TForm::Position, &TForm::SetPosition)
+            .WithDefault(0),
+        TPropInfo::Boolean<TForm>("Visible", &TForm::Visible, &TForm::SetVisible).WithDefault(0),
+        TPropInfo::Event<TForm>("OnClick", &TForm::OnClick),
+        TPropInfo::Event<TForm>("OnClose", &TForm::OnClose),
+        TPropInfo::Event<TForm>("OnCloseQuery", &TForm::OnCloseQuery),
+        TPropInfo::Event<TForm>("OnCreate", &TForm::OnCreate),
+        TPropInfo::Event<TForm>("OnDestroy", &TForm::OnDestroy),
+        TPropInfo::Event<TForm>("OnHide", &TForm::OnHide),
+        TPropInfo::Event<TForm>("OnKeyDown", &TForm::OnKeyDown),
+        TPropInfo::Event<TForm>("OnKeyPress", &TForm::OnKeyPress),
+        TPropInfo::Event<TForm>("OnMouseDown", &TForm::OnMouseDown),
+        TPropInfo::Event<TForm>("OnMouseMove", &TForm::OnMouseMove),
+        TPropInfo::Event<TForm>("OnMouseUp", &TForm::OnMouseUp),
+        TPropInfo::Event<TForm>("OnPaint", &TForm::OnPaint),
+        TPropInfo::Event<TForm>("OnShow", &TForm::OnShow),
+    });
+    return list;
+}
+
+TForm::TForm(TComponent* owner) : TWinControl(owner)
+{
+    TControl::SetVisible(false);
+}
+
+TForm::~TForm()
+{
+    if (OnDestroy)
+        OnDestroy(this);
+    if (Visible())
+        if (Backend* b = CurrentBackend())
+            b->HideForm(*this);
+    // The controls need this form while they go.
+    DestroyComponents();
+}
+
+void TForm::SetBounds(int left, int top, int width, int height)
+{
+    const bool resized = std::max(width, 0) != Width() || std::max(height, 0) != Height();
+    TWinControl::SetBounds(left, top, width, height);
+    if (resized) {
+        surface_.SetSize(Width(), Height());
+        changed_.clear();
+        Invalidate();
+    }
+    Changed();
+}
+
+void TForm::SetCaption(const std::string& caption)
+{
+    if (caption == caption_)
+        return;
+    caption_ = caption;
+    Changed();
+}
+
+void TForm::SetBorderStyle(TFormBorderStyle v)
+{
+    borderStyle_ = v;
+    Changed();
+}
+
+void TForm::SetBorderIcons(TBorderIcons v)
+{
+    borderIcons_ = v;
+    Changed();
+}
+
+void TForm::SetFormStyle(TFormStyle v)
+{
+    formStyle_ = v;
+    Changed();
+}
+
+void TForm::Changed()
+{
+    if (Visible())
+        if (Backend* b = CurrentBackend())
+            b->FormChanged(*this);
+}
+
+void TForm::InvalidateRect(const TRect& rect)
+{
+    TRect r;
+    if (!IntersectRect(r, rect, ClientRect()))
+        return;
+    UnionRect(invalid_, invalid_, r);
+}
+
+void TForm::Update()
+{
+    if (IsRectEmpty(invalid_))
+        return;
+    const TRect r = invalid_;
+    invalid_ = TRect{};
+    PaintRect(r);
+}
+
+void TForm::MarkChanged(const TRect& rect)
+{
+    TRect r;
+    if (!IntersectRect(r, rect, ClientRect()))
+        return;
+    changed_.push_back(r);
+    if (changed_.size() > MaxChangedRects) {
+        TRect all{};
+        for (const TRect& c : changed_)
+            UnionRect(all, all, c);
+        changed_.assign(1, all);
+    }
+}
+
+std::vector<TRect> TForm::TakeChangedRects()
+{
+    return std::exchange(changed_, {});
+}
+
+void TForm::PaintRect(const TRect& rect)
+{
+    TCanvas& canvas = Canvas();
+    HDC dc = canvas.Handle();
+    const bool hadClip = dc->HasClip();
+    const TRect oldClip = dc->Clip();
+    HRGN region = CreateRectRgn(rect.Left, rect.Top, rect.Right, rect.Bottom);
+    SelectClipRgn(dc, region);
+    DeleteObject(region);
+
+    Perform(WM_ERASEBKGND, reinterpret_cast<std::intptr_t>(dc), 0);
+    PaintControls(*this, rect);
+    if (OnPaint)
+        OnPaint(this);
+
+    if (hadClip)
+        dc->SetClip(oldClip);
+    else
+        dc->ClearClip();
+    MarkChanged(rect);
+}
+
+void TForm::PaintControls(TWinControl& container, const TRect& rect)
+{
+    for (int i = 0; i < container.ControlCount(); ++i) {
+        TControl* c = container.Controls(i);
+        TRect area;
+        if (!c->Visible() || !IntersectRect(area, c->FormRect(), rect))
+            continue;
+        if (auto* g = dynamic_cast<TGraphicControl*>(c))
+            g->Paint();
+        else if (auto* w = dynamic_cast<TWinControl*>(c))
+            PaintControls(*w, rect);
+    }
+}
+
+void TForm::RegisterMessageHandler(std::uint32_t msg, std::function<void(TMessage&)> handler)
+{
+    for (auto& [m, h] : messageHandlers_)
+        if (m == msg) {
+            h = std::move(handler);
+            return;
+        }
+    messageHandlers_.emplace_back(msg, std::move(handler));
+}
+
+std::intptr_t TForm::Perform(std::uint32_t msg, std::intptr_t wParam, std::intptr_t lParam)
+{
+    TMessage message{msg, wParam, lParam, 0};
+    for (const auto& [m, h] : messageHandlers_)
+        if (m == msg) {
+            h(message);
+            return message.Result;
+        }
+    DefaultHandler(message);
+    return message.Result;
+}
+
+void TForm::DefaultHandler(TMessage& message)
+{
+    if (message.Msg == WM_ERASEBKGND) {
+        TCanvas& canvas = Canvas();
+        canvas.Brush().SetColor(Color());
+        canvas.FillRect(ClientRect());
+        message.Result = 1;
+    }
+}
+
+void TForm::Show()
+{
+    SetVisible(true);
+}
+
+void TForm::Hide()
+{
+    SetVisible(false);
+}
+
+void TForm::SetVisible(bool visible)
+{
+    if (visible == Visible())
+        return;
+    TControl::SetVisible(visible);
+    if (Loading() || Designing())
+        return;
+    if (Backend* b = CurrentBackend()) {
+        if (visible)
+            b->ShowForm(*this);
+        else
+            b->HideForm(*this);
+    }
+    if (visible && OnShow)
+        OnShow(this);
+    if (!visible && OnHide)
+        OnHide(this);
+}
+
+TModalResult TForm::ShowModal()
+{
+    if (Visible() || modal_)
+        throw EInvalidOperation("Cannot make a visible window modal");
+    Backend* b = CurrentBackend();
+    if (!b)
+        throw EInvalidOperation("Cannot show a modal window without an application");
+    modal_ = true;
+    modalResult_ = mrNone;
+    try {
+        Show();
+        b->RunModal(*this);
+    } catch (...) {
+        modal_ = false;
+        Hide();
+        throw;
+    }
+    modal_ = false;
+    Hide();
+    return modalResult_;
+}
+
+bool TForm::CloseQuery()
+{
+    bool canClose = true;
+    if (OnCloseQuery)
+        OnCloseQuery(this, canClose);
+    return canClose;
+}
+
+void TForm::Close()
+{
+    if (modal_) {
+        if (CloseQuery())
+            modalResult_ = mrCancel;
+        return;
+    }
+    if (!CloseQuery())
+        return;
+    TCloseAction action = TCloseAction::caHide;
+    if (OnClose)
+        OnClose(this, action);
+    if (action == TCloseAction::caNone)
+        return;
+    if (Application && Application->MainForm() == this)
+        Application->Terminate();
+    else
+        Hide();
+}
+
+void TForm::DispatchKeyDown(std::uint16_t key, TShiftState shift)
+{
+    if (OnKeyDown)
+        OnKeyDown(this, key, shift);
+}
+
+void TForm::DispatchKeyPress(char key)
+{
+    if (OnKeyPress)
+        OnKeyPress(this, key);
+}
+
+void TForm::DispatchMouseDown(TMouseButton button, TShiftState shift, int x, int y)
+{
+    int lx = x, ly = y;
+    ControlAtPos(x, y, lx, ly)->MouseDown(button, shift, lx, ly);
+}
+
+void TForm::DispatchMouseMove(TShiftState shift, int x, int y)
+{
+    int lx = x, ly = y;
+    ControlAtPos(x, y, lx, ly)->MouseMove(shift, lx, ly);
+}
+
+void TForm::DispatchMouseUp(TMouseButton button, TShiftState shift, int x, int y)
+{
+    int lx = x, ly = y;
+    TControl* target = ControlAtPos(x, y, lx, ly);
+    target->MouseUp(button, shift, lx, ly);
+    if (button == TMouseButton::mbLeft)
+        target->Click();
+}
+
+void TForm::DoCreate()
+{
+    if (OnCreate)
+        OnCreate(this);
+}

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/Bitmap.h"
+#include "platform/ui/Message.h"
+#include "platform/ui/WinControl.h"
+
+class TCanvas;
+
+enum class TFormBorderStyle : std::uint8_t { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+enum class TFormStyle : std::uint8_t { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
+enum class TPosition : std::uint8_t { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter };
+// Bits of BorderIcons.
+using TBorderIcons = std::uint8_t;
+constexpr TBorderIcons biSystemMenu = 1;
+constexpr TBorderIcons biMinimize = 2;
+constexpr TBorderIcons biMaximize = 4;
+constexpr TBorderIcons biHelp = 8;
+
+// A top-level window. Its client area is a 32-bit surface with a canvas;
+// a repaint erases it (the WM_ERASEBKGND message, filled with Color unless a
+// handler answers it), lets the graphic controls paint, then OnPaint. The
+// backend shows what changed: everything repainted, plus what drawing code
+// outside a repaint reports with MarkChanged. Width and Height are those of
+// the client area; the window frame is the backend's business.
+class TForm : public TWinControl {
+public:
+    KV_CLASS_NAME(TForm)
+    KV_PUBLISHED
+
+    explicit TForm(TComponent* owner);
+    ~TForm() override;
+
+    TForm* ParentForm() const override { return const_cast<TForm*>(this); }
+    void SetBounds(int left, int top, int width, int height) override;
+    int ClientWidth() const { return Width(); }
+    int ClientHeight() const { return Height(); }
+    void SetClientWidth(int v) { SetWidth(v); }
+    void SetClientHeight(int v) { SetHeight(v); }
+
+    const std::string& Caption() const { return caption_; }
+    void SetCaption(const std::string& caption);
+    TFormBorderStyle BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(TFormBorderStyle v);
+    TBorderIcons BorderIcons() const { return borderIcons_; }
+    void SetBorderIcons(TBorderIcons v);
+    TFormStyle FormStyle() const { return formStyle_; }
+    void SetFormStyle(TFormStyle v);
+    TPosition Position() const { return position_; }
+    void SetPosition(TPosition v) { position_ = v; }
+    bool KeyPreview() const { return keyPreview_; }
+    void SetKeyPreview(bool v) { keyPreview_ = v; }
+
+    // The canvas over the client area, and the surface it draws on.
+    TCanvas& Canvas() { return surface_.Canvas(); }
+    const TBitmap& Surface() const { return surface_; }
+
+    void InvalidateRect(const TRect& rect);
+    void Invalidate() override { InvalidateRect(ClientRect()); }
+    // Repaints the invalid area now, if there is one.
+    void Update();
+    // Tells the backend that drawing outside a repaint changed Rect of the
+    // surface (a sprite box copying to the form's canvas does).
+    void MarkChanged(const TRect& rect);
+    // The changed rectangles since the last call, for the backend to present.
+    std::vector<TRect> TakeChangedRects();
+
+    // Window messages by number: a registered handler answers; otherwise
+    // DefaultHandler does.
+    void RegisterMessageHandler(std::uint32_t msg, std::function<void(TMessage&)> handler);
+    std::intptr_t Perform(std::uint32_t msg, std::intptr_t wParam, std::intptr_t lParam);
+    virtual void DefaultHandler(TMessage& message);
+
+    void Show();
+    void Hide();
+    void SetVisible(bool visible) override;
+    // Shows the form and runs the backend's modal loop until ModalResult is
+    // set; returns it. EInvalidOperation for a form that is already visible.
+    TModalResult ShowModal();
+    TModalResult ModalResult() const { return modalResult_; }
+    void SetModalResult(TModalResult v) { modalResult_ = v; }
+    bool Modal() const { return modal_; }
+    // Asks OnCloseQuery, then OnClose; a modal form gets mrCancel, the main
+    // form ends the application, any other form hides.
+    void Close();
+    bool CloseQuery();
+
+    // Input from the backend, in client coordinates. Keys go to OnKeyDown and
+    // OnKeyPress; the mouse to the topmost control under it.
+    void DispatchKeyDown(std::uint16_t key, TShiftState shift);
+    void DispatchKeyPress(char key);
+    void DispatchMouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    void DispatchMouseMove(TShiftState shift, int x, int y);
+    void DispatchMouseUp(TMouseButton button, TShiftState shift, int x, int y);
+
+    // Runs OnCreate; called once the form's stored data has been read.
+    virtual void DoCreate();
+
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnDestroy;
+    TNotifyEvent OnShow;
+    TNotifyEvent OnHide;
+    TNotifyEvent OnPaint;
+    TKeyEvent OnKeyDown;
+    TKeyPressEvent OnKeyPress;
+    TCloseQueryEvent OnCloseQuery;
+    TCloseEvent OnClose;
+
+private:
+    void PaintRect(const TRect& rect);
+    void PaintControls(TWinControl& container, const TRect& rect);
+    void Changed();
+
+    TBitmap surface_;
+    std::string caption_;
+    TFormBorderStyle borderStyle_ = TFormBorderStyle::bsSizeable;
+    TBorderIcons borderIcons_ = biSystemMenu | biMinimize | biMaximize;
+    TFormStyle formStyle_ = TFormStyle::fsNormal;
+    TPosition position_ = TPosition::poDesigned;
+    bool keyPreview_ = false;
+    TModalResult modalResult_ = mrNone;
+    bool modal_ = false;
+    TRect invalid_{};
+    std::vector<TRect> changed_;
+    std::vector<std::pair<std::uint32_t, std::function<void(TMessage&)>>> messageHandlers_;
+};

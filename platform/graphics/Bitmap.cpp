@@ -66,6 +66,7 @@ void TBitmap::Reallocate(int width, int height, TPixelFormat pf, bool keepPixels
         }
     }
     pixels_ = std::move(fresh);
+    Changed();
     width_ = width;
     height_ = height;
     stride_ = stride;
@@ -100,6 +101,7 @@ void TBitmap::SetPixelFormat(TPixelFormat pf)
         for (int x = 0; x < width_; ++x)
             converted.SetPixel(x, y, Pixel(x, y));
     pixels_ = std::move(converted.pixels_);
+    Changed();
     stride_ = converted.stride_;
     pixelFormat_ = pf;
     palette_ = converted.palette_;
@@ -120,8 +122,10 @@ HPALETTE TBitmap::Palette() const
 
 void TBitmap::SetPalette(const TPalette& palette)
 {
-    if (IsPaletted(pixelFormat_))
+    if (IsPaletted(pixelFormat_)) {
         palette_ = palette;
+        Changed();
+    }
 }
 
 TCanvas& TBitmap::Canvas()
@@ -152,6 +156,28 @@ void TBitmap::SetPixel(int x, int y, TColor color)
         PixelRow::WriteTrue(row, x, pixelFormat_, ColorToPixel32(ColorToRGB(color)));
 }
 
+const std::uint32_t* TBitmap::TrueColourPixels() const
+{
+    // Beyond this the copy costs more memory than the lookups cost time.
+    constexpr std::int64_t MaxTrueColourPixels = std::int64_t{1} << 22;
+    if (pixelFormat_ != pf8bit && pixelFormat_ != pf4bit)
+        return nullptr;
+    if (trueColourValid_)
+        return trueColour_.data();
+    if (++unchangedReads_ < 2 || std::int64_t{width_} * height_ > MaxTrueColourPixels)
+        return nullptr;
+    trueColour_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
+    const std::uint32_t* table = palette_.Pixels32();
+    std::uint32_t* out = trueColour_.data();
+    for (int y = 0; y < height_; ++y) {
+        const std::uint8_t* row = ScanLine(y);
+        for (int x = 0; x < width_; ++x)
+            *out++ = table[PixelRow::ReadIndex(row, x, pixelFormat_)];
+    }
+    trueColourValid_ = true;
+    return trueColour_.data();
+}
+
 void TBitmap::Assign(const TPersistent& source)
 {
     const auto* other = dynamic_cast<const TBitmap*>(&source);
@@ -162,6 +188,7 @@ void TBitmap::Assign(const TPersistent& source)
     if (other == this)
         return;
     pixels_ = other->pixels_;
+    Changed();
     width_ = other->width_;
     height_ = other->height_;
     stride_ = other->stride_;
@@ -172,12 +199,14 @@ void TBitmap::Assign(const TPersistent& source)
 void TBitmap::TakeFrom(TBitmap& other)
 {
     pixels_ = std::move(other.pixels_);
+    Changed();
     width_ = other.width_;
     height_ = other.height_;
     stride_ = other.stride_;
     pixelFormat_ = other.pixelFormat_;
     palette_ = other.palette_;
     other.pixels_.clear();
+    other.Changed();
     other.width_ = other.height_ = 0;
     other.stride_ = 0;
 }

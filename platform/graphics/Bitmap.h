@@ -63,16 +63,30 @@ public:
     void SetPixel(int x, int y, TColor color);
 
     // Raw rows for kernels that know the format; Y must be inside the bitmap.
-    // Rows are word-aligned, so a 32-bit row can be used as words.
+    // Rows are word-aligned, so a 32-bit row can be used as words. Taking a
+    // writable row counts as a change; write through it before the bitmap is
+    // read again.
     std::uint8_t* ScanLine(int y) { return reinterpret_cast<std::uint8_t*>(ScanLine32(y)); }
     const std::uint8_t* ScanLine(int y) const { return reinterpret_cast<const std::uint8_t*>(ScanLine32(y)); }
-    std::uint32_t* ScanLine32(int y) { return pixels_.data() + static_cast<std::size_t>(y) * (stride_ / 4); }
+    std::uint32_t* ScanLine32(int y)
+    {
+        Changed();
+        return pixels_.data() + static_cast<std::size_t>(y) * (stride_ / 4);
+    }
     const std::uint32_t* ScanLine32(int y) const
     {
         return pixels_.data() + static_cast<std::size_t>(y) * (stride_ / 4);
     }
     // Bytes per row, a multiple of 4.
     std::size_t Stride() const { return stride_; }
+
+    // The pixels of a 4- or 8-bit bitmap as 0x00RRGGBB, Width() words per
+    // row, for block copies that read an unchanging paletted picture again
+    // and again (a background, a sprite strip): they then copy words instead
+    // of looking up every pixel. Made on the second read without a change in
+    // between and kept until the next change; null until then, and for other
+    // formats or very large bitmaps.
+    const std::uint32_t* TrueColourPixels() const;
 
     // Pixels, size, pixel format and palette of a TBitmap source; any other
     // source fails as TPersistent does.
@@ -94,6 +108,11 @@ public:
 
 private:
     void Reallocate(int width, int height, TPixelFormat pf, bool keepPixels);
+    void Changed()
+    {
+        trueColourValid_ = false;
+        unchangedReads_ = 0;
+    }
 
     int width_ = 0;
     int height_ = 0;
@@ -102,4 +121,7 @@ private:
     std::vector<std::uint32_t> pixels_;
     TPalette palette_;
     std::unique_ptr<TCanvas> canvas_;
+    mutable std::vector<std::uint32_t> trueColour_;
+    mutable bool trueColourValid_ = false;
+    mutable int unchangedReads_ = 0;
 };

@@ -2,30 +2,61 @@
 
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "platform/graphics/Gdi.h"
 
 namespace {
 
+#ifdef __SSE2__
+using Vec = __m128i;
+#endif
+
+// Each operation on one pixel and, where SSE2 is there, on four.
 struct CopyOp {
     static std::uint32_t Apply(std::uint32_t, std::uint32_t s) { return s; }
+#ifdef __SSE2__
+    static Vec Apply(Vec, Vec s) { return s; }
+#endif
 };
 struct AndOp {
     static std::uint32_t Apply(std::uint32_t d, std::uint32_t s) { return d & s; }
+#ifdef __SSE2__
+    static Vec Apply(Vec d, Vec s) { return _mm_and_si128(d, s); }
+#endif
 };
 struct OrOp {
     static std::uint32_t Apply(std::uint32_t d, std::uint32_t s) { return d | s; }
+#ifdef __SSE2__
+    static Vec Apply(Vec d, Vec s) { return _mm_or_si128(d, s); }
+#endif
 };
 
+// Indices are loaded four at a time; source, destination and table never
+// overlap (a copy within one surface reads from a snapshot).
 template <class Op>
-void From8(const std::uint8_t* src, std::int32_t sx, std::uint32_t* dst, std::int32_t n, const std::uint32_t* table)
+void From8(const std::uint8_t* __restrict src, std::int32_t sx, std::uint32_t* __restrict dst, std::int32_t n,
+           const std::uint32_t* __restrict table)
 {
     src += sx;
-    for (std::int32_t i = 0; i < n; ++i)
+    std::int32_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        std::uint32_t w;
+        std::memcpy(&w, src + i, 4);
+        dst[i] = Op::Apply(dst[i], table[w & 0xFF]);
+        dst[i + 1] = Op::Apply(dst[i + 1], table[(w >> 8) & 0xFF]);
+        dst[i + 2] = Op::Apply(dst[i + 2], table[(w >> 16) & 0xFF]);
+        dst[i + 3] = Op::Apply(dst[i + 3], table[w >> 24]);
+    }
+    for (; i < n; ++i)
         dst[i] = Op::Apply(dst[i], table[src[i]]);
 }
 
 template <class Op>
-void From4(const std::uint8_t* src, std::int32_t sx, std::uint32_t* dst, std::int32_t n, const std::uint32_t* table)
+void From4(const std::uint8_t* __restrict src, std::int32_t sx, std::uint32_t* __restrict dst, std::int32_t n,
+           const std::uint32_t* __restrict table)
 {
     for (std::int32_t i = 0; i < n; ++i) {
         const std::int32_t x = sx + i;
@@ -34,9 +65,35 @@ void From4(const std::uint8_t* src, std::int32_t sx, std::uint32_t* dst, std::in
     }
 }
 
-// Whole source bytes take eight pixels at a time without a branch per pixel.
+// The eight colours that each value of a monochrome byte stands for, for the
+// two colours of the last copy; monochrome copies almost always use the same
+// two (the mask's white and black), so the table is rarely rebuilt.
+struct ByteExpansion {
+    std::uint32_t Zero = 0;
+    std::uint32_t One = 0;
+    bool Valid = false;
+    alignas(16) std::uint32_t Colours[256][8];
+};
+
+const ByteExpansion& ExpandBytes(std::uint32_t zero, std::uint32_t one)
+{
+    thread_local ByteExpansion e;
+    if (!e.Valid || e.Zero != zero || e.One != one) {
+        for (unsigned b = 0; b < 256; ++b)
+            for (unsigned k = 0; k < 8; ++k)
+                e.Colours[b][k] = ((b >> (7 - k)) & 1u) ? one : zero;
+        e.Zero = zero;
+        e.One = one;
+        e.Valid = true;
+    }
+    return e;
+}
+
+// Whole source bytes take eight pixels at a time from the expansion table,
+// without a branch per pixel.
 template <class Op>
-void From1(const std::uint8_t* src, std::int32_t sx, std::uint32_t* dst, std::int32_t n, const std::uint32_t* table)
+void From1(const std::uint8_t* __restrict src, std::int32_t sx, std::uint32_t* __restrict dst, std::int32_t n,
+           const std::uint32_t* __restrict table)
 {
     std::int32_t i = 0;
     for (; i < n && ((sx + i) & 7) != 0; ++i) {
@@ -44,17 +101,20 @@ void From1(const std::uint8_t* src, std::int32_t sx, std::uint32_t* dst, std::in
         dst[i] = Op::Apply(dst[i], table[(src[x >> 3] >> (7 - (x & 7))) & 1u]);
     }
     const std::uint8_t* bytes = src + ((sx + i) >> 3);
-    for (; i + 8 <= n; i += 8) {
-        const unsigned b = *bytes++;
-        std::uint32_t* d = dst + i;
-        d[0] = Op::Apply(d[0], table[(b >> 7) & 1u]);
-        d[1] = Op::Apply(d[1], table[(b >> 6) & 1u]);
-        d[2] = Op::Apply(d[2], table[(b >> 5) & 1u]);
-        d[3] = Op::Apply(d[3], table[(b >> 4) & 1u]);
-        d[4] = Op::Apply(d[4], table[(b >> 3) & 1u]);
-        d[5] = Op::Apply(d[5], table[(b >> 2) & 1u]);
-        d[6] = Op::Apply(d[6], table[(b >> 1) & 1u]);
-        d[7] = Op::Apply(d[7], table[b & 1u]);
+    if (i + 8 <= n) {
+        const ByteExpansion& e = ExpandBytes(table[0], table[1]);
+        for (; i + 8 <= n; i += 8) {
+            const std::uint32_t* c = e.Colours[*bytes++];
+#ifdef __SSE2__
+            const Vec* cv = reinterpret_cast<const Vec*>(c);
+            Vec* d = reinterpret_cast<Vec*>(dst + i);
+            _mm_storeu_si128(d, Op::Apply(_mm_loadu_si128(d), _mm_load_si128(cv)));
+            _mm_storeu_si128(d + 1, Op::Apply(_mm_loadu_si128(d + 1), _mm_load_si128(cv + 1)));
+#else
+            for (int k = 0; k < 8; ++k)
+                dst[i + k] = Op::Apply(dst[i + k], c[k]);
+#endif
+        }
     }
     for (; i < n; ++i) {
         const std::int32_t x = sx + i;
@@ -64,11 +124,12 @@ void From1(const std::uint8_t* src, std::int32_t sx, std::uint32_t* dst, std::in
 
 void Copy32(const std::uint8_t* src, std::int32_t sx, std::uint32_t* dst, std::int32_t n, const std::uint32_t*)
 {
-    std::memmove(dst, src + 4 * static_cast<std::size_t>(sx), 4 * static_cast<std::size_t>(n));
+    std::memcpy(dst, src + 4 * static_cast<std::size_t>(sx), 4 * static_cast<std::size_t>(n));
 }
 
 template <class Op>
-void From32(const std::uint8_t* src, std::int32_t sx, std::uint32_t* dst, std::int32_t n, const std::uint32_t*)
+void From32(const std::uint8_t* __restrict src, std::int32_t sx, std::uint32_t* __restrict dst, std::int32_t n,
+            const std::uint32_t*)
 {
     src += 4 * static_cast<std::size_t>(sx);
     for (std::int32_t i = 0; i < n; ++i) {

@@ -69,15 +69,24 @@ bool Blit(const TBlitRequest& r)
         source = &snapshot;
     }
 
-    const TBlitKernel kernel = (fastPathsEnabled && !plan.X.Stretched() && !plan.X.Mirror)
-                                   ? FindBlitKernel(source ? source->PixelFormat() : pf32bit,
-                                                    dest.PixelFormat(), r.Rop)
+    const bool fastShape = fastPathsEnabled && !plan.X.Stretched() && !plan.X.Mirror;
+    TBlitKernel kernel = fastShape ? FindBlitKernel(source ? source->PixelFormat() : pf32bit, dest.PixelFormat(), r.Rop)
                                    : nullptr;
     if (kernel) {
-        std::uint32_t mono[2];
-        const std::uint32_t* table = source ? SourceTable(r, *source, mono) : nullptr;
         const std::int32_t count = plan.X.VisibleEnd - plan.X.VisibleBegin;
         const std::int32_t sourceX = source ? plan.X.SourceAt(plan.X.VisibleBegin) : 0;
+        // A paletted source that does not change is read as true colour.
+        if (const std::uint32_t* words = source ? source->TrueColourPixels() : nullptr) {
+            kernel = FindBlitKernel(pf32bit, pf32bit, r.Rop);
+            const auto width = static_cast<std::size_t>(source->Width());
+            for (std::int32_t y = plan.Y.VisibleBegin; y < plan.Y.VisibleEnd; ++y) {
+                const auto* sourceRow = reinterpret_cast<const std::uint8_t*>(words + plan.Y.SourceAt(y) * width);
+                kernel(sourceRow, sourceX, dest.ScanLine32(y) + plan.X.VisibleBegin, count, nullptr);
+            }
+            return true;
+        }
+        std::uint32_t mono[2];
+        const std::uint32_t* table = source ? SourceTable(r, *source, mono) : nullptr;
         for (std::int32_t y = plan.Y.VisibleBegin; y < plan.Y.VisibleEnd; ++y) {
             const std::uint8_t* sourceRow = source ? source->ScanLine(plan.Y.SourceAt(y)) : nullptr;
             kernel(sourceRow, sourceX, dest.ScanLine32(y) + plan.X.VisibleBegin, count, table);

@@ -100,6 +100,13 @@ void RunCase(const BlitCase& c, std::uint32_t seed, bool fast, TBitmap& dest)
     SelectClipRgn(dest.Canvas().Handle(), rgn);
     DeleteObject(rgn);
     SetBlitFastPathsEnabled(fast);
+    if (fast && seed % 2) {
+        // Two reads without a change let a paletted source be read as true
+        // colour by the copy that follows.
+        TBitmap scratch(c.SourceW, c.SourceH);
+        for (int i = 0; i < 2; ++i)
+            BitBlt(scratch.Canvas().Handle(), 0, 0, c.SourceW, c.SourceH, source.Canvas().Handle(), 0, 0, SRCCOPY);
+    }
     StretchBltRect(dest.Canvas().Handle(), c.To, source.Canvas().Handle(), c.From, c.Rop);
     SetBlitFastPathsEnabled(true);
 }
@@ -148,4 +155,56 @@ TEST(BlitterTest, FastPathsGiveWhatTheGeneralPathGives)
                     }
     }
     EXPECT_EQ(fastSum, generalSum);
+}
+
+namespace {
+
+// Copies Source onto a fresh 32-bit bitmap three times, so that the last
+// copies read the true-colour form of a paletted source.
+TColor CopiedPixel(TBitmap& source, int x)
+{
+    TBitmap dest(source.Width(), 1);
+    for (int i = 0; i < 3; ++i)
+        BitBlt(dest.Canvas().Handle(), 0, 0, source.Width(), 1, source.Canvas().Handle(), 0, 0, SRCCOPY);
+    return dest.Pixel(x, 0);
+}
+
+} // namespace
+
+// Every kind of change to a paletted source shows in the copies after it.
+TEST(BlitterTest, ChangesToAPalettedSourceReachLaterCopies)
+{
+    TBitmap source(3, 1, pf8bit);
+    source.SetPixel(1, 0, clRed);
+    EXPECT_EQ(CopiedPixel(source, 1), clRed);
+    ASSERT_NE(source.TrueColourPixels(), nullptr);
+
+    source.SetPixel(1, 0, clLime);
+    EXPECT_EQ(CopiedPixel(source, 1), clLime);
+
+    source.ScanLine(0)[1] = static_cast<std::uint8_t>(source.Palette()->NearestIndex(clBlue));
+    EXPECT_EQ(CopiedPixel(source, 1), clBlue);
+
+    TPalette p = *source.Palette();
+    const TBitmap& readOnly = source;
+    p.SetEntry(readOnly.ScanLine(0)[1], clYellow);
+    source.SetPalette(p);
+    EXPECT_EQ(CopiedPixel(source, 1), clYellow);
+
+    source.Canvas().Brush().SetColor(clAqua);
+    source.Canvas().FillRect(Rect(0, 0, 3, 1));
+    EXPECT_EQ(CopiedPixel(source, 1), clAqua);
+
+    TBitmap stamp(1, 1);
+    stamp.SetPixel(0, 0, clFuchsia);
+    BitBlt(source.Canvas().Handle(), 1, 0, 1, 1, stamp.Canvas().Handle(), 0, 0, SRCCOPY);
+    EXPECT_EQ(CopiedPixel(source, 1), clFuchsia);
+
+    source.SetWidth(4);
+    EXPECT_EQ(CopiedPixel(source, 3), source.Palette()->Entry(0));
+
+    TBitmap other(4, 1, pf8bit);
+    other.SetPixel(1, 0, clWhite);
+    source.Assign(other);
+    EXPECT_EQ(CopiedPixel(source, 1), clWhite);
 }

@@ -170,9 +170,10 @@ void TForm::MarkChanged(const TRect& rect)
     }
 }
 
-std::vector<TRect> TForm::TakeChangedRects()
+void TForm::TakeChangedRects(std::vector<TRect>& into)
 {
-    return std::exchange(changed_, {});
+    into.clear();
+    into.swap(changed_);
 }
 
 void TForm::PaintRect(const TRect& rect)

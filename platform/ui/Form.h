@@ -66,8 +66,10 @@ public:
     // Tells the backend that drawing outside a repaint changed Rect of the
     // surface (a sprite box copying to the form's canvas does).
     void MarkChanged(const TRect& rect);
-    // The changed rectangles since the last call, for the backend to present.
-    std::vector<TRect> TakeChangedRects();
+    // Hands the changed rectangles since the last call to the backend to
+    // present, in Into (emptied first). The two vectors swap buffers, so a
+    // backend that keeps its vector allocates nothing once both have grown.
+    void TakeChangedRects(std::vector<TRect>& into);
 
     // Window messages by number: a registered handler answers; otherwise
     // DefaultHandler does.

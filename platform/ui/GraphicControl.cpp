@@ -2,7 +2,7 @@
 
 #include "platform/ui/Form.h"
 
-TCanvas* TGraphicControl::FormCanvas() const
+TCanvas* TGraphicControl::ParentFormCanvas() const
 {
     TForm* form = ParentForm();
     return form ? &form->Canvas() : nullptr;

@@ -11,8 +11,9 @@ public:
     KV_CLASS_NAME(TGraphicControl)
     using TControl::TControl;
 
-    // The canvas of the form the control is on, or nullptr.
-    TCanvas* FormCanvas() const;
+    // The canvas of the form the control is on, through any parents, or
+    // nullptr.
+    TCanvas* ParentFormCanvas() const;
     // Draws the control; the form has clipped its canvas to the area being
     // repainted. The default draws nothing.
     virtual void Paint() {}

@@ -52,7 +52,7 @@ TCanvas& TImage::Canvas()
 
 void TImage::Paint()
 {
-    TCanvas* canvas = FormCanvas();
+    TCanvas* canvas = ParentFormCanvas();
     const TGraphic* graphic = picture_.Graphic();
     if (!canvas || !graphic || graphic->Empty())
         return;

@@ -52,9 +52,9 @@ void HeadlessBackend::Flush()
         if (std::find(shown_.begin(), shown_.end(), form) == shown_.end())
             continue;
         form->Update();
-        auto rects = form->TakeChangedRects();
+        form->TakeChangedRects(scratch_);
         auto& list = presented_[form];
-        list.insert(list.end(), rects.begin(), rects.end());
+        list.insert(list.end(), scratch_.begin(), scratch_.end());
     }
 }
 

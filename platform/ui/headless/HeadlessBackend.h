@@ -87,6 +87,7 @@ private:
     std::vector<Schedule> timers_;
     std::vector<TForm*> shown_;
     std::map<const TForm*, std::vector<TRect>> presented_;
+    std::vector<TRect> scratch_;
     std::deque<std::function<void(TForm&)>> modalScripts_;
     std::function<void()> runScript_;
     std::deque<int> boxAnswers_;

@@ -96,10 +96,14 @@ TForm::~TForm()
 
 void TForm::SetBounds(int left, int top, int width, int height)
 {
-    const bool resized = std::max(width, 0) != Width() || std::max(height, 0) != Height();
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    const bool resized = width != Width() || height != Height();
+    // First the surface: a size it refuses leaves the form as it was.
+    if (resized)
+        surface_.SetSize(width, height);
     TWinControl::SetBounds(left, top, width, height);
     if (resized) {
-        surface_.SetSize(Width(), Height());
         changed_.clear();
         Invalidate();
     }

@@ -20,8 +20,8 @@ TTimer::TTimer(TComponent* owner) : TComponent(owner) {}
 
 TTimer::~TTimer()
 {
-    if (running_ && Application)
-        Application->GetBackend().StopTimer(*this);
+    if (runningOn_)
+        runningOn_->StopTimer(*this);
 }
 
 void TTimer::SetEnabled(bool enabled)
@@ -48,13 +48,13 @@ void TTimer::SetOnTimer(TNotifyEvent handler)
 
 void TTimer::UpdateTimer()
 {
+    if (runningOn_)
+        runningOn_->StopTimer(*this);
+    runningOn_ = nullptr;
     Backend* backend = Application ? &Application->GetBackend() : nullptr;
-    if (running_ && backend)
-        backend->StopTimer(*this);
-    running_ = false;
     if (enabled_ && interval_ > 0 && onTimer_ && backend) {
         backend->StartTimer(*this);
-        running_ = true;
+        runningOn_ = backend;
     }
 }
 

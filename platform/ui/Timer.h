@@ -5,6 +5,8 @@
 #include "platform/classes/Component.h"
 #include "platform/classes/Event.h"
 
+class Backend;
+
 // Fires OnTimer every Interval milliseconds while Enabled, through the
 // application's backend. A timer runs only with an interval above 0 and a
 // handler; changing any of the three restarts the count.
@@ -24,7 +26,7 @@ public:
     void SetOnTimer(TNotifyEvent handler);
 
     // Whether the backend has been asked to fire this timer.
-    bool Running() const { return running_; }
+    bool Running() const { return runningOn_ != nullptr; }
     // Called by the backend when the interval has passed.
     virtual void Timer();
 
@@ -34,5 +36,5 @@ private:
     bool enabled_ = true;
     std::uint32_t interval_ = 1000;
     TNotifyEvent onTimer_;
-    bool running_ = false;
+    Backend* runningOn_ = nullptr;
 };

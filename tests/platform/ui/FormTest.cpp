@@ -156,3 +156,10 @@ TEST_F(FormTest, ChildControlsAreFreedWithTheFormAndLeaveTheirParent)
     delete form;
     EXPECT_EQ(foreign->Parent(), nullptr);
 }
+
+TEST_F(FormTest, ARefusedSizeLeavesTheFormAsItWas)
+{
+    EXPECT_THROW(form->SetBounds(0, 0, TBitmap::MaxDimension + 1, 10), EOutOfResources);
+    EXPECT_EQ(form->BoundsRect(), Rect(0, 0, 20, 10));
+    EXPECT_EQ(form->Surface().Width(), 20);
+}

@@ -163,16 +163,26 @@ bool TProfileText::Set(std::string_view section, std::string_view key, std::stri
             lastInSection = line;
     }
 
-    if (lastInSection) {
-        std::string insert = entry + eol;
-        if (bytes_[lastInSection->Next - 1] != '\n') // the last line, without a line break
-            insert = eol + entry;
-        bytes_.insert(lastInSection->Next, insert);
+    if (lastInSection && bytes_[lastInSection->Next - 1] == '\n') {
+        bytes_.insert(lastInSection->Next, entry + eol);
+        return true;
+    }
+    if (lastInSection) { // the section ends the text, without a final line break
+        EndLastLine(eol);
+        bytes_ += entry;
         return true;
     }
 
-    if (!bytes_.empty() && bytes_.back() != '\n')
-        bytes_ += eol;
+    EndLastLine(eol);
     bytes_ += '[' + std::string(section) + ']' + eol + entry + eol;
     return true;
+}
+
+void TProfileText::EndLastLine(const std::string& eol)
+{
+    if (bytes_.empty() || bytes_.back() == '\n')
+        return;
+    // A lone CR at the end already reads as a line end: completing it keeps
+    // the last line's value as it was.
+    bytes_ += bytes_.back() == '\r' ? std::string("\n") : eol;
 }

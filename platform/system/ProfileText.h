@@ -32,6 +32,7 @@ private:
     struct TKeyLine;
     std::optional<TKeyLine> FindKeyLine(std::string_view section, std::string_view key) const;
     std::string LineBreak() const;
+    void EndLastLine(const std::string& eol);
 
     std::string bytes_;
 };

@@ -87,7 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SetCase{"into the first of repeated sections", "[S]\na=1\n[S]\nb=2\n",
                               "[S]\na=1\nk=v\n[S]\nb=2\n"},
                       SetCase{"section is the last line", "[S]", "[S]\nk=v"},
-                      SetCase{"last key without line break", "[S]\na=1", "[S]\na=1\nk=v"}));
+                      SetCase{"last key without line break", "[S]\na=1", "[S]\na=1\nk=v"},
+                      SetCase{"last key ending in a lone CR", "[S]\r\na=\"1\r", "[S]\r\na=\"1\r\nk=v"},
+                      SetCase{"other section ending in a lone CR", "[T]\na=1\r", "[T]\na=1\r\n[S]\nk=v\n"}));
 
 TEST(ProfileTextSet, ValuesComeBackExactly)
 {

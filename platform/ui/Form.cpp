@@ -87,7 +87,7 @@ TForm::~TForm()
 {
     if (OnDestroy)
         OnDestroy(this);
-    if (Visible())
+    if (shown_)
         if (Backend* b = CurrentBackend())
             b->HideForm(*this);
     // The controls need this form while they go.
@@ -138,7 +138,7 @@ void TForm::SetFormStyle(TFormStyle v)
 
 void TForm::Changed()
 {
-    if (Visible())
+    if (shown_)
         if (Backend* b = CurrentBackend())
             b->FormChanged(*this);
 }
@@ -258,13 +258,14 @@ void TForm::Hide()
     SetVisible(false);
 }
 
+// A form read with Visible = True is not shown while it loads; it appears on
+// the next Show (or SetVisible(true)), after its creation handler.
 void TForm::SetVisible(bool visible)
 {
-    if (visible == Visible())
-        return;
     TControl::SetVisible(visible);
-    if (Loading() || Designing())
+    if (Loading() || Designing() || visible == shown_)
         return;
+    shown_ = visible;
     if (Backend* b = CurrentBackend()) {
         if (visible)
             b->ShowForm(*this);
@@ -279,7 +280,7 @@ void TForm::SetVisible(bool visible)
 
 TModalResult TForm::ShowModal()
 {
-    if (Visible() || modal_)
+    if (shown_ || modal_)
         throw EInvalidOperation("Cannot make a visible window modal");
     Backend* b = CurrentBackend();
     if (!b)

@@ -126,6 +126,7 @@ private:
     bool keyPreview_ = false;
     TModalResult modalResult_ = mrNone;
     bool modal_ = false;
+    bool shown_ = false; // what the backend was last told
     TRect invalid_{};
     std::vector<TRect> changed_;
     std::vector<std::pair<std::uint32_t, std::function<void(TMessage&)>>> messageHandlers_;

@@ -163,3 +163,19 @@ TEST_F(FormTest, ARefusedSizeLeavesTheFormAsItWas)
     EXPECT_EQ(form->BoundsRect(), Rect(0, 0, 20, 10));
     EXPECT_EQ(form->Surface().Width(), 20);
 }
+
+TEST_F(FormTest, AFormStoredVisibleAppearsOnItsFirstShow)
+{
+    auto* stored = new TForm(&app);
+    int shows = 0;
+    stored->OnShow = TNotifyEvent([&](TObject*) { ++shows; });
+    stored->BeginLoading();
+    stored->SetVisible(true);
+    stored->Loaded();
+    EXPECT_TRUE(backend.ShownForms().empty());
+    stored->Show();
+    EXPECT_EQ(backend.ShownForms(), std::vector<TForm*>{stored});
+    EXPECT_EQ(shows, 1);
+    stored->Show();
+    EXPECT_EQ(shows, 1);
+}

@@ -22,9 +22,11 @@ void CloseGap(TBitmap& bitmap, const TFrame& frame)
     const int y = frame.StripY();
     const int width = frame.FrameWidth();
     const TRect source = Rect(x + width, y, bitmap.Width(), bitmap.Height());
-    const TRect dest = Rect(x, y, x + static_cast<int>(source.Width()), y + static_cast<int>(source.Height()));
-    HDC dc = bitmap.Canvas().Handle();
-    StretchBltRect(dc, dest, dc, source, SRCCOPY);
+    if (!IsRectEmpty(source)) {
+        const TRect dest = Rect(x, y, x + static_cast<int>(source.Width()), y + static_cast<int>(source.Height()));
+        HDC dc = bitmap.Canvas().Handle();
+        StretchBltRect(dc, dest, dc, source, SRCCOPY);
+    }
     bitmap.SetWidth(bitmap.Width() - width);
 }
 

@@ -7,16 +7,14 @@
 #include "platform/classes/Event.h"
 #include "platform/classes/Exceptions.h"
 #include "platform/graphics/Color.h"
+#include "sprites/FrameList.h"
 #include "sprites/Name.h"
 #include "sprites/PlotMode.h"
+#include "sprites/SequenceList.h"
 #include "sprites/VSprite.h"
 
 class TBitmap;
 class TCanvas;
-class TFrame;
-class TFrameList;
-class TSequence;
-class TSequenceList;
 class TSpriteBox;
 class TTimer;
 

@@ -1,0 +1,82 @@
+// A sprite's move must not allocate: the composition buffer is shared and
+// every copy works in place. This binary counts every allocation through a
+// replaced global operator new, and the tests compare the count across moves.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "tests/sprites/SpriteScene.h"
+
+namespace {
+std::atomic<long> allocations{0};
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+namespace {
+class SpriteMoveAllocationTest : public SpriteScene {
+protected:
+    // Allocations made by Moves moves of Sprite by (DX, DY) and back, after
+    // a first round that lets every buffer reach its size (the form keeps up
+    // to 16 changed rectangles for its backend before it merges them).
+    long AllocationsOver(TSprite& sprite, int moves, int dx, int dy)
+    {
+        const int x = sprite.GetX();
+        const int y = sprite.GetY();
+        for (int i = 0; i < 40; ++i)
+            sprite.MoveTo(x + (i % 2) * dx, y + (i % 2) * dy);
+        box->calls.clear();
+        box->calls.reserve(static_cast<std::size_t>(2 * moves)); // the recording is the test's, not the move's
+        const long before = allocations.load();
+        for (int i = 0; i < moves; ++i)
+            sprite.MoveTo(x + (i % 2) * dx, y + (i % 2) * dy);
+        return allocations.load() - before;
+    }
+};
+} // namespace
+
+TEST_F(SpriteMoveAllocationTest, CountingWorks)
+{
+    const long before = allocations.load();
+    delete new int(5);
+    EXPECT_EQ(allocations.load() - before, 1);
+}
+
+TEST_F(SpriteMoveAllocationTest, AMoveInABoxAllocatesNothing)
+{
+    auto* s = NewSprite();
+    ShowForm();
+    s->MoveTo(20, 10);
+    s->Show("frame");
+    EXPECT_EQ(AllocationsOver(*s, 50, 3, 2), 0);
+    EXPECT_EQ(AllocationsOver(*s, 50, 45, 0), 0); // two repaints each
+}
+
+TEST_F(SpriteMoveAllocationTest, AMoveOnAFormAllocatesNothing)
+{
+    auto* s = NewSprite(false);
+    ShowForm();
+    s->MoveTo(20, 10);
+    s->Show("frame");
+    EXPECT_EQ(AllocationsOver(*s, 50, 3, 2), 0);
+    EXPECT_EQ(AllocationsOver(*s, 50, 45, 0), 0);
+}

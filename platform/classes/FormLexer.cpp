@@ -29,7 +29,9 @@ std::string Shown(char c)
     const auto u = static_cast<unsigned char>(c);
     if (u >= 32 && u < 127)
         return std::string(1, c);
-    return "#" + std::to_string(u);
+    std::string shown = "#";
+    shown += std::to_string(u);
+    return shown;
 }
 } // namespace
 

@@ -46,9 +46,9 @@ public:
     const TThreeD& ThreeD() const { return threeD_; }
     TThreeD* ThreeDObject() { return &threeD_; }
 
-    // The canvas of the parent when the parent is a form, else nullptr. Unlike
-    // the graphic control's, it does not look past a panel to the form: a box
-    // on a panel shows its picture, but no sprites.
+    // The canvas of the parent when the parent is a form, else nullptr: it
+    // does not look past a panel to the form, so a box on a panel shows its
+    // picture, but no sprites.
     TCanvas* FormCanvas() const;
     // Clips the form canvas to the box, keeping the former clip box; a second
     // call before RestoreClip does nothing.

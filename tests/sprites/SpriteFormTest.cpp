@@ -204,3 +204,19 @@ TEST_F(SpriteFormTest, TheBoxIsSetLastWhileTheSpriteLoads)
     // Loading without a box drew on the form: the sprite's save-under exists.
     EXPECT_NE(sprite->SaveUnder(), nullptr);
 }
+
+TEST_F(SpriteFormTest, TheBoxReadsItsThreeDSettingsIntoItsOwnObject)
+{
+    const auto form = Load("object frmLogo: TfrmLogo\n  object sbBackground: TSpriteBox\n"
+                           "    ThreeD.Enabled = True\n    ThreeD.XDis = 320\n    ThreeD.YDis = -240\n"
+                           "    ThreeD.ZDis = 300\n    ThreeD.DiaF = 150\n  end\nend\n");
+    auto* box = dynamic_cast<TSpriteBox*>(form->FindComponent("sbBackground"));
+    ASSERT_NE(box, nullptr);
+    const TThreeD& t = box->ThreeD();
+    EXPECT_TRUE(t.Enabled);
+    EXPECT_EQ(t.XDis, 320);
+    EXPECT_EQ(t.YDis, -240);
+    EXPECT_EQ(t.ZDis, 300);
+    EXPECT_EQ(t.DiaF, 150);
+    EXPECT_EQ(box->Width(), 210); // not stored: the box's default size
+}

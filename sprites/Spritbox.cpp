@@ -159,7 +159,6 @@ void TSpriteBox::ComposeBackground(const TRect& rect, TCanvas& work, const TRect
         work.SetCopyMode(SRCCOPY);
     }
     if (background) {
-        work.SetCopyMode(SRCCOPY);
         BitBlt(workDc, 0, 0, workRect.Right, workRect.Bottom, background->Canvas().Handle(), rect.Left, rect.Top,
                SRCCOPY);
     }
@@ -203,8 +202,8 @@ void TSpriteBox::RepaintRect(const TRect& rect, int z)
                              Clamp32(std::int64_t{sprite->GetY()} - r.Top), workRect);
         } else {
             const TProjection p = threeD_.Project(sprite->GetX(), sprite->GetY(), sprite->GetZ());
-            const TRect screen = Bounds(p.X, p.Y, ScaledSize(p.Scale, sprite->GetWidth()),
-                                           ScaledSize(p.Scale, sprite->GetHeight()));
+            const TRect screen =
+                Bounds(p.X, p.Y, ScaledSize(p.Scale, sprite->GetWidth()), ScaledSize(p.Scale, sprite->GetHeight()));
             TRect common;
             if (IntersectRect(common, screen, r))
                 sprite->PlotScaled(work, Clamp32(std::int64_t{p.X} - r.Left), Clamp32(std::int64_t{p.Y} - r.Top),

@@ -56,9 +56,13 @@ TEST_F(SpriteTest, OverlappingMoveRepaintsTheUnionOnce)
     EXPECT_TRUE(BoxShows({{0, 0}}));
 
     box->calls.clear();
+    backend.Flush();
+    backend.TakePresented(*form);
     s->MoveTo(10, 5);
     EXPECT_EQ(box->calls, (Calls{{Rect(0, 0, 50, 35), 3}}));
     EXPECT_TRUE(BoxShows({{10, 5}}));
+    backend.Flush();
+    EXPECT_EQ(backend.TakePresented(*form), std::vector<TRect>{Rect(BoxLeft, BoxTop, BoxLeft + 50, BoxTop + 35)});
 }
 
 TEST_F(SpriteTest, TouchingMoveRepaintsOldThenNew)
@@ -230,8 +234,12 @@ TEST_F(SpriteTest, ABoxlessSpriteMovesWithoutTracesThroughItsSaveUnder)
         return ::testing::AssertionSuccess();
     };
     EXPECT_TRUE(formShows({{10, 10}}));
-    s->MoveTo(13, 12); // composed in TempBitmap
+    backend.Flush();
+    backend.TakePresented(*form);
+    s->MoveTo(13, 12); // composed in TempBitmap, shown as one rectangle
     EXPECT_TRUE(formShows({{13, 12}}));
+    backend.Flush();
+    EXPECT_EQ(backend.TakePresented(*form), std::vector<TRect>{Rect(10, 10, 53, 42)});
     s->MoveTo(80, 50); // apart
     EXPECT_TRUE(formShows({{80, 50}}));
     s->SetVisible(false);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/classes/Exceptions.h"
+#include "platform/classes/Filer.h"
 #include "platform/classes/HandlerTable.h"
 #include "platform/classes/PropertyList.h"
 #include "platform/classes/TextUtil.h"
@@ -171,4 +172,13 @@ void TComponent::SetState(TComponentStateFlag flag, bool on)
 {
     const auto bit = static_cast<std::uint8_t>(flag);
     state_ = on ? static_cast<std::uint8_t>(state_ | bit) : static_cast<std::uint8_t>(state_ & ~bit);
+}
+
+void TComponent::DefineProperties(TFiler& filer)
+{
+    TPersistent::DefineProperties(filer);
+    filer.DefineIntegerProperty(
+        "Left", [this](std::int32_t v) { designLeft_ = v; }, [this] { return designLeft_; }, designLeft_ != 0);
+    filer.DefineIntegerProperty(
+        "Top", [this](std::int32_t v) { designTop_ = v; }, [this] { return designTop_; }, designTop_ != 0);
 }

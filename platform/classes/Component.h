@@ -75,6 +75,18 @@ public:
     // The handlers this component offers to the form files it is the root of.
     virtual const THandlerTable& Handlers() const;
 
+    // Where a form designer shows a non-visual component's icon. It is stored
+    // with the form as "Left" and "Top" when not zero and means nothing at run
+    // time; controls publish their own Left and Top, which take precedence.
+    std::int32_t DesignLeft() const { return designLeft_; }
+    std::int32_t DesignTop() const { return designTop_; }
+    void SetDesignPosition(std::int32_t left, std::int32_t top)
+    {
+        designLeft_ = left;
+        designTop_ = top;
+    }
+    void DefineProperties(TFiler& filer) override;
+
 protected:
     // Told when Component is inserted into or removed from this component's
     // owner, or freed after a FreeNotification. Overrides call the base.
@@ -87,5 +99,7 @@ private:
     std::vector<TComponent*> freeNotifies_;
     std::string name_;
     std::int32_t tag_ = 0;
+    std::int32_t designLeft_ = 0;
+    std::int32_t designTop_ = 0;
     std::uint8_t state_ = 0;
 };

@@ -113,6 +113,15 @@ void TFormReader::ApplyProperty(TComponent& component, const TFormProperty& prop
     }
     TFiler filer;
     target->DefineProperties(filer);
+    if (const TIntegerProperty* integer = filer.FindInteger(prop.Path[last])) {
+        const TFormValue& value = prop.Value;
+        if (value.Type != TFormValue::Kind::Integer)
+            Fail(value.Pos, "expected a number for " + integer->Name + " but found", Word(value));
+        if (value.Integer < INT32_MIN || value.Integer > INT32_MAX)
+            Fail(value.Pos, "value out of range for " + integer->Name + ":", value.Text);
+        integer->Reader(static_cast<std::int32_t>(value.Integer));
+        return;
+    }
     const TBinaryProperty* binary = filer.Find(prop.Path[last]);
     if (!binary)
         Fail(prop.Pos, "unknown property", JoinPath(prop.Path, prop.Path.size()));

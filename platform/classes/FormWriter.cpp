@@ -135,6 +135,10 @@ void TFormWriter::WriteProperties(TPersistent& object, const std::string& prefix
 
     TFiler filer;
     object.DefineProperties(filer);
+    for (const TIntegerProperty& integer : filer.IntegerProperties()) {
+        if (integer.HasData)
+            Line(indent, prefix + integer.Name + " = " + std::to_string(integer.Writer()));
+    }
     for (const TBinaryProperty& binary : filer.Properties()) {
         if (!binary.HasData)
             continue;

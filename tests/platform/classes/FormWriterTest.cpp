@@ -4,6 +4,7 @@
 
 #include "FormFixtures.h"
 #include "platform/classes/ClassRegistry.h"
+#include "platform/classes/Exceptions.h"
 #include "platform/classes/FormReader.h"
 
 using namespace fixtures;
@@ -82,4 +83,43 @@ TEST(FormWriterTest, WhatItWritesReadsBackToTheSameText)
     EXPECT_EQ(a2->Buddy(), copy.FindComponent("wgtB"));
     EXPECT_EQ(copy.ComponentCount(), 3);
     EXPECT_EQ(TFormWriter().Write(copy), text);
+}
+
+TEST(FormWriterTest, DesignPositionOfANonVisualComponentRoundTrips)
+{
+    const std::string text = R"(object frmTest: TfrmTest
+  object wgtA: TWidget
+    Count = 1
+    ThreeD.Enabled = False
+    ThreeD.Dis = 0
+    Left = 8
+    Top = -16
+  end
+  object wgtB: TWidget
+    Count = 2
+    ThreeD.Enabled = False
+    ThreeD.Dis = 0
+  end
+end
+)";
+    TClassRegistry classes;
+    classes.Register<TWidget>();
+    TTestForm form;
+    TFormReader(classes).Read(text, form);
+    const auto* a = dynamic_cast<TWidget*>(form.FindComponent("wgtA"));
+    const auto* b = dynamic_cast<TWidget*>(form.FindComponent("wgtB"));
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(a->DesignLeft(), 8);
+    EXPECT_EQ(a->DesignTop(), -16);
+    EXPECT_EQ(b->DesignLeft(), 0);
+    EXPECT_EQ(TFormWriter().Write(form), text);
+
+    TTestForm bad;
+    try {
+        TFormReader(classes).Read("object frmTest: TfrmTest\n  object w: TWidget\n    Left = 'x'\n  end\nend\n", bad);
+        FAIL() << "expected EParserError";
+    } catch (const EParserError& e) {
+        EXPECT_NE(std::string(e.what()).find("line 3"), std::string::npos) << e.what();
+    }
 }

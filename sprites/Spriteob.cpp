@@ -356,14 +356,6 @@ void TSprite::PlotScaled(TCanvas& canvas, int x, int y, const TRect& area, doubl
                           plotmode_.Contains(PlotTransparent), scale);
 }
 
-// Hit testing is not built yet: no OnHit handler fires. Place already calls
-// this at the right moment, so only the body is missing.
-void TSprite::CheckHits() {}
-
-// Sequence playback is not built yet; the timer stays disabled, so this does
-// not run.
-void TSprite::AnimationTick(TObject*) {}
-
 void TSprite::SelectSequence(const std::string& name)
 {
     const TName wanted(name);

@@ -9,6 +9,7 @@
 #include "platform/graphics/Color.h"
 #include "sprites/FrameList.h"
 #include "sprites/Name.h"
+#include "sprites/PixelHitTest.h"
 #include "sprites/PlotMode.h"
 #include "sprites/SequenceList.h"
 #include "sprites/VSprite.h"
@@ -74,14 +75,27 @@ public:
     // when Plotmode holds PlotTransparent; nothing without a frame.
     void PlotScaled(TCanvas& canvas, int x, int y, const TRect& area, double scale) override;
 
-    // The hit test, run by Place when the sprite is visible afterwards.
+    // The hit test, run by Place when the sprite is visible afterwards: with
+    // an OnHit handler and a box, OnHit fires once for every other visible
+    // sprite of the box that this one meets, farthest first. Every member of
+    // the box must be a TSprite (EInvalidCast).
     virtual void CheckHits();
+    // The frame list's mask strip while there is a current frame, else null;
+    // the current frame's cell locates the sprite's mask in it.
+    TBitmap* CurrentMask() const;
+    // The pixel test's work bitmap keeper, null until the first pixel test.
+    const TPixelHitTest* PixelHitTester() const { return pixelHitTest_.get(); }
 
     // Makes the named sequence current and rewinds; an empty name makes none
     // current. ESprite, changing nothing, when there is no such sequence.
     void SelectSequence(const std::string& name);
     // The current sequence's name, or the empty name.
     TName CurrentSequenceName() const;
+    // Starts playing the named sequence from its first step, RepeatCount
+    // passes (-1: endlessly); see the definition for how the first step is
+    // shown. ESprite, starting nothing, for a name no sequence has, a
+    // sequence without steps or a count that is neither positive nor -1.
+    void PlaySequence(const std::string& name, int repeatCount);
 
     // The published About reads the kit's version; what a form writes into it
     // is the version of the data being loaded, kept here for the sequence
@@ -155,6 +169,8 @@ private:
     void ShowChanged(const TRect& rect);
     TFrame* CurrentFrameObject() const;
     void AnimationTick(TObject* sender);
+    bool HasSteps() const;
+    bool PixelsMeet(TSprite& other, const TRect& overlap);
 
     std::string about_ = Version;
     TFrameList* frameList_ = nullptr;
@@ -171,4 +187,5 @@ private:
     bool mirrorY_ = false;
     bool mirrorX_ = false;
     std::unique_ptr<TBitmap> saveUnder_;
+    std::unique_ptr<TPixelHitTest> pixelHitTest_;
 };

@@ -80,3 +80,19 @@ TEST_F(SpriteMoveAllocationTest, AMoveOnAFormAllocatesNothing)
     EXPECT_EQ(AllocationsOver(*s, 50, 3, 2), 0);
     EXPECT_EQ(AllocationsOver(*s, 50, 45, 0), 0);
 }
+
+TEST_F(SpriteMoveAllocationTest, AMoveWithAPixelHitTestAllocatesNothing)
+{
+    auto* other = NewSprite();
+    auto* s = NewSprite();
+    ShowForm();
+    other->MoveTo(30, 20);
+    other->Show("frame");
+    s->MoveTo(20, 10);
+    s->Show("frame");
+    int hits = 0;
+    s->SetHitTest(THitTest::htPixel);
+    s->OnHit = TOnHitEvent([&hits](TObject*, TSprite*) { ++hits; });
+    EXPECT_EQ(AllocationsOver(*s, 50, 3, 2), 0);
+    EXPECT_GT(hits, 0);
+}

@@ -26,6 +26,19 @@ std::uint32_t IntervalOf(double seconds)
 }
 } // namespace
 
+void TSprite::SelectSequence(const std::string& name)
+{
+    const TName wanted(name);
+    TSequence* sequence = wanted.Length() == 0 ? nullptr : sequenceList_->SequenceByName(wanted);
+    currentSequence_ = sequence;
+    sequencePos_ = 0;
+}
+
+TName TSprite::CurrentSequenceName() const
+{
+    return currentSequence_ ? currentSequence_->Name() : TName();
+}
+
 bool TSprite::HasSteps() const
 {
     return currentSequence_ && currentSequence_->Count() > 0;

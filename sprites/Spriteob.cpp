@@ -356,19 +356,6 @@ void TSprite::PlotScaled(TCanvas& canvas, int x, int y, const TRect& area, doubl
                           plotmode_.Contains(PlotTransparent), scale);
 }
 
-void TSprite::SelectSequence(const std::string& name)
-{
-    const TName wanted(name);
-    TSequence* sequence = wanted.Length() == 0 ? nullptr : sequenceList_->SequenceByName(wanted);
-    currentSequence_ = sequence;
-    sequencePos_ = 0;
-}
-
-TName TSprite::CurrentSequenceName() const
-{
-    return currentSequence_ ? currentSequence_->Name() : TName();
-}
-
 TColor TSprite::Transparent() const
 {
     return frameList_->TransparentColor();

@@ -92,9 +92,10 @@ public:
     // The current sequence's name, or the empty name.
     TName CurrentSequenceName() const;
     // Starts playing the named sequence from its first step, RepeatCount
-    // passes (-1: endlessly); see the definition for how the first step is
-    // shown. ESprite, starting nothing, for a name no sequence has, a
-    // sequence without steps or a count that is neither positive nor -1.
+    // passes (-1: endlessly). The first step's frame is shown at once, where
+    // the sprite is and as visible as it is, and stays for that step's time
+    // until the first tick. ESprite, starting nothing, for a name no sequence
+    // has, a sequence without steps or a count neither positive nor -1.
     void PlaySequence(const std::string& name, int repeatCount);
 
     // The published About reads the kit's version; what a form writes into it

@@ -48,6 +48,10 @@ const char* const ExtractHelp =
 std::unique_ptr<TBitmap> LoadBitmap(const std::string& path)
 {
     const std::vector<std::uint8_t> bytes = TToolFiles::ReadBytes(path);
+    // The BMP reader takes no bytes as an empty bitmap; as a frame's source
+    // that is a mistake.
+    if (bytes.empty())
+        throw EToolError(path, "not a readable BMP file: the file is empty");
     auto bitmap = std::make_unique<TBitmap>();
     try {
         TFixedBlockStream stream(bytes.data(), static_cast<std::int64_t>(bytes.size()));

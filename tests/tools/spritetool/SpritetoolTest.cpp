@@ -69,6 +69,7 @@ TEST_F(SpritetoolMainTest, BadInputFailsWithOneLineNamingTheFileAndTheProblem)
     notBm[2 + 90 + 4] = 'X';
     WriteBytes("notbm.dat", notBm);
     WriteText("text.bmp", "this is not a picture\n");
+    WriteText("empty.bmp", "");
     WriteBytes("seqshort.dat", {1, 0, 4, 'W', 'a'});
     WriteText("widget.txt", WidgetForm);
     WriteText("broken.txt", "object frmX: TfrmX\n  Caption 'x'\nend\n");
@@ -88,6 +89,7 @@ TEST_F(SpritetoolMainTest, BadInputFailsWithOneLineNamingTheFileAndTheProblem)
     const std::vector<BadCase> cases = {
         {{"framelist", "build", "-o", "out.dat", "a=text.bmp"},
          "text.bmp: not a readable BMP file: Bitmap image is not valid"},
+        {{"framelist", "build", "-o", "out.dat", "a=empty.bmp"}, "empty.bmp: not a readable BMP file: the file is empty"},
         {{"framelist", "build", "-o", "out.dat", "a=gone.bmp"}, "gone.bmp: cannot open: No such file or directory"},
         {{"framelist", "build", "-o", "out.dat", "a.bmp"},
          "framelist build: expected NAME=FILE.bmp, not 'a.bmp' (see spritetool framelist build --help)"},

@@ -60,6 +60,11 @@ void TToolFiles::WriteBytes(const std::string& path, const std::uint8_t* data, s
             throw EToolError(path, "cannot write");
         }
     }
+    // A file that is rewritten keeps its permissions.
+    std::error_code ec;
+    const auto existing = std::filesystem::status(path, ec);
+    if (!ec && std::filesystem::is_regular_file(existing))
+        std::filesystem::permissions(temporary, existing.permissions(), ec);
     if (std::rename(temporary.c_str(), path.c_str()) != 0) {
         const std::string problem = SystemError();
         std::remove(temporary.c_str());

@@ -84,3 +84,15 @@ TEST_F(FormCommandTest, SetKeepsTheLineEndsOfTheFile)
     ASSERT_EQ(Run({"form", "get", "form.txt", "widgetOne.Blob.Data", "-o", "back.dat"}).Status, 0);
     EXPECT_EQ(ReadBytes("back.dat"), std::vector<std::uint8_t>(40, 0xAB));
 }
+
+TEST_F(FormCommandTest, SetKeepsTheFilesPermissions)
+{
+    namespace fs = std::filesystem;
+    WriteText("form.txt", Form);
+    const auto mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions(Path("form.txt"), mode);
+    WriteBytes("one.dat", {9});
+    ASSERT_EQ(Run({"form", "set", "form.txt", "widgetOne.Blob.Data", "one.dat"}).Status, 0);
+    EXPECT_EQ(fs::status(Path("form.txt")).permissions(), mode);
+    EXPECT_NE(ReadText("form.txt").find("Blob.Data = {\n      09}"), std::string::npos);
+}

@@ -29,7 +29,7 @@ const char* const Help =
 // that answers to that class name, so the reader takes the file.
 class TRenderForm : public TForm {
 public:
-    TRenderForm(std::string className) : TForm(nullptr), className_(std::move(className)) {}
+    explicit TRenderForm(std::string className) : TForm(nullptr), className_(std::move(className)) {}
     const char* ClassName() const override { return className_.c_str(); }
 
 private:

@@ -4,36 +4,9 @@
 #include "platform/classes/Filer.h"
 #include "platform/classes/PropertyList.h"
 #include "platform/classes/Streams.h"
+#include "platform/classes/TextUtil.h"
 
 namespace {
-// 'text' with '' for a quote; bytes outside printable ASCII as #code.
-std::string Quoted(const std::string& s)
-{
-    if (s.empty())
-        return "''";
-    std::string out;
-    bool open = false;
-    for (const char c : s) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u >= 32 && u < 127) {
-            if (!open)
-                out += '\'';
-            open = true;
-            out += c;
-            if (c == '\'')
-                out += '\'';
-        } else {
-            if (open)
-                out += '\'';
-            open = false;
-            out += '#' + std::to_string(u);
-        }
-    }
-    if (open)
-        out += '\'';
-    return out;
-}
-
 std::string OrdinalText(const TPropInfo& info, std::int64_t v)
 {
     switch (info.Kind) {
@@ -111,7 +84,7 @@ void TFormWriter::WriteProperties(TPersistent& object, const std::string& prefix
         case TPropKind::String: {
             const std::string v = info.GetString(object);
             if (!v.empty())
-                Line(indent, name + " = " + Quoted(v));
+                Line(indent, name + " = " + QuotedFormText(v));
             break;
         }
         case TPropKind::Component: {

@@ -16,3 +16,31 @@ bool SameText(std::string_view a, std::string_view b)
             return false;
     return true;
 }
+
+std::string QuotedFormText(std::string_view text)
+{
+    if (text.empty())
+        return "''";
+    std::string out;
+    bool open = false;
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 32 && u < 127) {
+            if (!open)
+                out += '\'';
+            open = true;
+            out += c;
+            if (c == '\'')
+                out += '\'';
+        } else {
+            if (open)
+                out += '\'';
+            open = false;
+            out += '#';
+            out += std::to_string(u);
+        }
+    }
+    if (open)
+        out += '\'';
+    return out;
+}

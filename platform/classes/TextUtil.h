@@ -1,7 +1,12 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 // Compares two names as form files and component lookups do: only the ASCII
 // letters a to z and A to Z are taken as equal; every other byte must match.
 bool SameText(std::string_view a, std::string_view b);
+
+// Text as a form file writes it: 'text' with '' for a quote, bytes outside
+// printable ASCII as #code, and '' for the empty text.
+std::string QuotedFormText(std::string_view text);

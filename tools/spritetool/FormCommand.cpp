@@ -1,9 +1,9 @@
 #include "tools/spritetool/FormCommand.h"
 
 #include "platform/classes/FormLexer.h"
+#include "platform/classes/TextUtil.h"
 #include "tools/spritetool/CommandLine.h"
 #include "tools/spritetool/FormText.h"
-#include "tools/spritetool/QuotedText.h"
 #include "tools/spritetool/ToolError.h"
 #include "tools/spritetool/ToolFiles.h"
 
@@ -33,7 +33,7 @@ std::string ValueText(const TFormValue& value)
 {
     switch (value.Type) {
     case TFormValue::Kind::Integer: return value.Text;
-    case TFormValue::Kind::String: return QuotedText(value.Text);
+    case TFormValue::Kind::String: return QuotedFormText(value.Text);
     case TFormValue::Kind::Identifier: return value.Text;
     case TFormValue::Kind::Set: {
         std::string s = "[";

@@ -3,12 +3,12 @@
 #include <memory>
 
 #include "platform/classes/Streams.h"
+#include "platform/classes/TextUtil.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Palette.h"
 #include "sprites/Sprframe.h"
 #include "tools/spritetool/CommandLine.h"
-#include "tools/spritetool/QuotedText.h"
 #include "tools/spritetool/ToolError.h"
 #include "tools/spritetool/ToolFiles.h"
 
@@ -143,7 +143,7 @@ void TFrameListCommand::Show(const std::vector<std::string>& args, std::ostream&
     out << "frames: " << list->Count() << "\n";
     for (int i = 0; i < list->Count(); ++i) {
         const TFrame& frame = *list->GetFrame(i);
-        out << "frame " << i << ": " << QuotedText(frame.Name().Text()) << " cell " << frame.StripX() << ","
+        out << "frame " << i << ": " << QuotedFormText(frame.Name().Text()) << " cell " << frame.StripX() << ","
             << frame.StripY() << " size " << frame.FrameWidth() << "x" << frame.FrameHeight() << "\n";
     }
     const TBitmap& strip = list->StripBitmap();
@@ -169,10 +169,10 @@ void TFrameListCommand::Extract(const std::vector<std::string>& args, std::ostre
     const auto list = LoadFrameList(path, transparent);
     const int index = list->IndexOf(TName(line.Positional()[1]));
     if (index < 0)
-        throw EToolError(path, "no frame named " + QuotedText(line.Positional()[1]));
+        throw EToolError(path, "no frame named " + QuotedFormText(line.Positional()[1]));
     TFrame& frame = *list->GetFrame(index);
     if (frame.FrameWidth() <= 0 || frame.FrameHeight() <= 0)
-        throw EToolError(path, "frame " + QuotedText(frame.Name().Text()) + " has no pixels");
+        throw EToolError(path, "frame " + QuotedFormText(frame.Name().Text()) + " has no pixels");
 
     const TBitmap& strip = list->StripBitmap();
     // Opaque: the strip's own format and palette, so the copy is exact.

@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "platform/classes/Streams.h"
+#include "platform/classes/TextUtil.h"
 #include "sprites/Spriteob.h"
 #include "sprites/Sprsqnce.h"
 #include "tools/spritetool/CommandLine.h"
-#include "tools/spritetool/QuotedText.h"
 #include "tools/spritetool/ToolError.h"
 #include "tools/spritetool/ToolFiles.h"
 
@@ -70,11 +70,11 @@ void TSequenceCommand::Show(const std::vector<std::string>& args, std::ostream& 
     out << "sequences: " << list.Count() << "\n";
     for (int i = 0; i < list.Count(); ++i) {
         const TSequence& sequence = *list.Items(i);
-        out << "sequence " << i << ": " << QuotedText(sequence.Name().Text()) << ", " << sequence.Count()
+        out << "sequence " << i << ": " << QuotedFormText(sequence.Name().Text()) << ", " << sequence.Count()
             << (sequence.Count() == 1 ? " step\n" : " steps\n");
         for (int s = 0; s < sequence.Count(); ++s) {
             const TFrameRef& step = *sequence.Items(s);
-            out << "  step " << s << ": frame " << QuotedText(step.Name().Text()) << " DX " << step.DX() << " DY "
+            out << "  step " << s << ": frame " << QuotedFormText(step.Name().Text()) << " DX " << step.DX() << " DY "
                 << step.DY() << " DZ " << step.DZ() << " Time " << Decimal(step.Time().ToDouble()) << "\n";
         }
     }

@@ -185,6 +185,8 @@ void TFormReader::SetValue(TPersistent& target, const TPropInfo& info, const TFo
     case TPropKind::Method: {
         if (value.Type != TFormValue::Kind::Identifier)
             Fail(value.Pos, "expected a handler name for " + info.Name + " but found", Word(value));
+        if (!bindHandlers_)
+            return;
         const std::any bound = root_->Handlers().Bind(value.Text, *root_);
         if (!bound.has_value())
             Fail(value.Pos, "unknown handler", value.Text);

@@ -26,6 +26,15 @@ class TFormReader {
 public:
     explicit TFormReader(const TClassRegistry& classes) : classes_(classes) {}
 
+    // For tools that load a form without its program: handler properties are
+    // still checked to be identifiers but are left unbound, since the root
+    // has none of the form's own methods.
+    TFormReader& LeaveHandlersUnbound()
+    {
+        bindHandlers_ = false;
+        return *this;
+    }
+
     // FormName names the form in messages; empty means the root's class name.
     void Read(std::string_view text, TComponent& root, const std::string& formName = {});
 
@@ -50,4 +59,5 @@ private:
     const TFormLexer* lexer_ = nullptr;
     std::vector<TComponent*> created_;
     std::vector<Fixup> fixups_;
+    bool bindHandlers_ = true;
 };

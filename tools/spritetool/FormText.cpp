@@ -1,7 +1,6 @@
 #include "tools/spritetool/FormText.h"
 
 #include <algorithm>
-#include <functional>
 
 #include "platform/classes/FormParser.h"
 #include "platform/classes/FormWriter.h"
@@ -18,12 +17,6 @@ const TFormObject* Search(const TFormObject& object, const std::string& name)
     return nullptr;
 }
 
-bool IsHandler(const TFormProperty& prop)
-{
-    const std::string& last = prop.Path.back();
-    return prop.Value.Type == TFormValue::Kind::Identifier && last.size() > 2 && last[0] == 'O' && last[1] == 'n' &&
-           last[2] >= 'A' && last[2] <= 'Z';
-}
 } // namespace
 
 TFormText::TFormText(std::string text, std::string fileName) : text_(std::move(text))
@@ -87,22 +80,4 @@ std::string TFormText::ReplaceBinary(const TFormProperty& prop, const std::vecto
     }
     block += '}';
     return text_.substr(0, start) + block + text_.substr(end);
-}
-
-std::string TFormText::WithoutHandlers() const
-{
-    std::vector<std::pair<std::size_t, std::size_t>> spans;
-    const std::function<void(const TFormObject&)> collect = [&](const TFormObject& object) {
-        for (const TFormProperty& prop : object.Properties)
-            if (IsHandler(prop))
-                spans.emplace_back(Offset(prop.Pos), Offset(prop.Value.Pos) + prop.Value.Text.size());
-        for (const auto& child : object.Children)
-            collect(*child);
-    };
-    collect(*root_);
-    std::string text = text_;
-    // Spans stand in file order; cutting from the last keeps the others' offsets.
-    for (auto it = spans.rbegin(); it != spans.rend(); ++it)
-        text.erase(it->first, it->second - it->first);
-    return text;
 }

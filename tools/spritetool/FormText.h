@@ -29,9 +29,6 @@ public:
     // The text with Prop's binary block replaced by Bytes, laid out as the
     // form writer lays out blocks, with the file's own line ends.
     std::string ReplaceBinary(const TFormProperty& prop, const std::vector<std::uint8_t>& bytes) const;
-    // The text without its event-handler assignments (On... = Name): handler
-    // names can only be bound to a program's own form classes.
-    std::string WithoutHandlers() const;
 
 private:
     std::size_t Offset(const TFormPos& pos) const;

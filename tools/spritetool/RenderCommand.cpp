@@ -64,7 +64,7 @@ void TRenderCommand::Run(const std::vector<std::string>& args, std::ostream& out
     // Reader errors name the file, the line and the word; errors that a
     // property's own reader raises (a bad Data block) do not.
     try {
-        TFormReader(RenderClasses()).Read(text.WithoutHandlers(), form, path);
+        TFormReader(RenderClasses()).LeaveHandlersUnbound().Read(text.Text(), form, path);
     } catch (const EParserError&) {
         throw;
     } catch (const Exception& e) {

@@ -167,6 +167,21 @@ TEST_F(FormReaderTest, ComponentsOfADesigningFormDesign)
     EXPECT_TRUE(form.FindComponent("wgtInner")->Designing());
 }
 
+TEST_F(FormReaderTest, HandlersCanBeLeftUnboundButMustStillBeNames)
+{
+    const std::string text = "object frmTest: TfrmTest\n  object w: TWidget\n    OnPing = Pong\n    Count = 3\n  end\nend\n";
+    TFormReader(classes).LeaveHandlersUnbound().Read(text, form);
+    auto* w = dynamic_cast<TWidget*>(form.FindComponent("w"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Count(), 3);
+    EXPECT_FALSE(static_cast<bool>(w->OnPing));
+
+    TTestForm other;
+    EXPECT_THROW(TFormReader(classes).LeaveHandlersUnbound().Read(
+                     "object frmTest: TfrmTest\n  object w: TWidget\n    OnPing = 'x'\n  end\nend\n", other),
+                 EParserError);
+}
+
 TEST_F(FormReaderTest, UnknownOrWrongWordsNameFormLineColumnAndWord)
 {
     const std::string head = "object frmTest: TfrmTest\n  object w: TWidget\n";

@@ -210,15 +210,31 @@ void TFrameList::ReadData(TStream& stream)
     mask_->SetHeight(strip_->Height());
 
     // TempBitmap grows only for cells that lie in the strip just read, never
-    // to a size that a record merely claims.
+    // to a size that a record merely claims. The writer stores cells side by
+    // side, so together they never cover more than the strip; cells that do
+    // overlap, and a block of thousands of whole-strip cells would otherwise
+    // keep the mask building busy for hours.
+    const std::int64_t stripArea = std::int64_t{strip_->Width()} * strip_->Height();
+    std::int64_t cellArea = 0;
+    const char* problem = nullptr;
     int bad = first;
-    while (bad < Count() && InsideStrip(*GetFrame(bad), *strip_))
-        ++bad;
+    for (; bad < Count(); ++bad) {
+        const TFrame& frame = *GetFrame(bad);
+        if (!InsideStrip(frame, *strip_)) {
+            problem = "FrameList.ReadData: frame cell outside the strip";
+            break;
+        }
+        cellArea += std::int64_t{frame.FrameWidth()} * frame.FrameHeight();
+        if (cellArea > stripArea) {
+            problem = "FrameList.ReadData: frame cells overlap";
+            break;
+        }
+    }
     for (int i = first; i < bad; ++i)
         GetFrame(i)->ResizeTempBitmap();
-    if (bad < Count()) {
+    if (problem) {
         DiscardFramesFrom(bad);
-        throw EFrame("FrameList.ReadData: frame cell outside the strip");
+        throw EFrame(problem);
     }
     for (int i = first; i < Count(); ++i)
         GetFrame(i)->MakeMask(transparentColor_, true);

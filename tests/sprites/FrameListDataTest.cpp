@@ -267,6 +267,13 @@ TEST_F(FrameListDataTest, BadBlocksFailClearlyAndKeepTheFramesReadBefore)
          "Bitmap image is not valid", 2, false, 0},
         {"second cell past the strip", [](Bytes& b) { Put16(b, 92 + 86, 30000); }, typeid(EFrame),
          "FrameList.ReadData: frame cell outside the strip", 1, true, 3},
+        {"second cell covering most of the first",
+         [](Bytes& b) {
+             Put16(b, 92 + 82, 1);
+             Put16(b, 92 + 86, 2);
+             Put16(b, 92 + 88, 2);
+         },
+         typeid(EFrame), "FrameList.ReadData: frame cells overlap", 1, true, 3},
         {"first cell below the strip", [](Bytes& b) { Put16(b, 2 + 84, 1); }, typeid(EFrame),
          "FrameList.ReadData: frame cell outside the strip", 0, true, 3},
         {"empty strip under real cells",

@@ -4,6 +4,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include "platform/classes/Exceptions.h"
 
@@ -60,7 +63,7 @@ TEST(StreamsTest, SeekClampsBelowZero)
 
 TEST(StreamsTest, FileStreamWritesAndReadsBack)
 {
-    const auto path = std::filesystem::temp_directory_path() / "kv_streams_test.bin";
+    const auto path = std::filesystem::temp_directory_path() / ("kv_streams_test_" + std::to_string(getpid()) + ".bin");
     {
         TFileStream f(path.string(), TFileMode::fmCreate);
         f.WriteInt32(-1);

@@ -269,7 +269,7 @@ bool PasswordMatches(std::string_view stored, std::string typed)
     bool matches = false;
     if (stored.empty()) {
         matches = typed.empty();
-    } else if (IsAcceptableStoredForm(stored)) {
+    } else if (stored.size() < crypto_pwhash_STRBYTES && IsAcceptableStoredForm(stored)) {
         InitSodium();
         // The verifier wants a terminated string; the form is short and checked.
         std::array<char, crypto_pwhash_STRBYTES> form{};

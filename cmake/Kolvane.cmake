@@ -1,3 +1,17 @@
+# The folders that hold the project's libraries, lowest layer first. A folder
+# joins a build once it has a CMakeLists.txt; the fuzzing build uses this list
+# too.
+set(KOLVANE_LIBRARY_LAYERS
+  platform/classes
+  platform/graphics
+  platform/system
+  platform/ui
+  platform/ui/headless
+  platform/ui/fltk
+  sprites
+  saver
+)
+
 # kv_add_library(NAME DEPS ...): a static library of every .cpp in the current folder.
 function(kv_add_library name)
   cmake_parse_arguments(A "" "" "DEPS" ${ARGN})

@@ -12,6 +12,15 @@
 #include "platform/graphics/Canvas.h"
 #include "sprites/Sprframe.h"
 
+// One-letter colours, so that pixel tables read as pictures.
+namespace frame_colours {
+constexpr TColor W = clWhite;
+constexpr TColor K = clBlack;
+constexpr TColor R = clRed;
+constexpr TColor G = clLime;
+constexpr TColor B = clBlue;
+} // namespace frame_colours
+
 // A frame list that can destroy one frame as the list's owner would: take it
 // out of the items and free it.
 class TTestFrameList : public TFrameList {

@@ -10,11 +10,7 @@
 
 namespace {
 
-constexpr TColor W = clWhite;
-constexpr TColor K = clBlack;
-constexpr TColor R = clRed;
-constexpr TColor G = clLime;
-constexpr TColor B = clBlue;
+using namespace frame_colours;
 
 class FrameTest : public FrameTestBase {};
 

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <random>
+#include <string>
+
+#include <unistd.h>
 
 #include "platform/classes/Streams.h"
 #include "platform/graphics/Bitmap.h"
@@ -104,17 +108,19 @@ class BmpRoundTripTest : public ::testing::TestWithParam<TPixelFormat> {};
 TEST_P(BmpRoundTripTest, FileAndDataFormKeepPixelsFormatAndPalette)
 {
     std::mt19937 rng(11 + GetParam());
+    // CTest runs each format in its own process at the same time: one file each.
+    const std::string path = ::testing::TempDir() + "roundtrip-" + std::to_string(getpid()) + ".bmp";
     for (auto [w, h] : {std::pair{1, 1}, {7, 3}, {33, 5}, {198, 4}}) {
         TBitmap original(w, h, GetParam());
         Randomise(original, rng);
 
         TMemoryStream file;
-        original.SaveToFile(::testing::TempDir() + "roundtrip.bmp");
+        original.SaveToFile(path);
         original.SaveToStream(file);
         file.SetPosition(0);
         TBitmap fromFile, fromDisk, fromData;
         fromFile.LoadFromStream(file);
-        fromDisk.LoadFromFile(::testing::TempDir() + "roundtrip.bmp");
+        fromDisk.LoadFromFile(path);
 
         TMemoryStream data;
         original.WriteData(data);
@@ -124,7 +130,7 @@ TEST_P(BmpRoundTripTest, FileAndDataFormKeepPixelsFormatAndPalette)
 
         for (const TBitmap* copy : {&fromFile, &fromDisk, &fromData}) {
             EXPECT_EQ(copy->PixelFormat(), original.PixelFormat());
-            EXPECT_TRUE(SamePixels(*copy, original)) << w << "x" << h;
+            ASSERT_TRUE(SamePixels(*copy, original)) << w << "x" << h;
             if (original.Palette()) {
                 ASSERT_NE(copy->Palette(), nullptr);
                 EXPECT_EQ(*copy->Palette(), *original.Palette());
@@ -133,6 +139,7 @@ TEST_P(BmpRoundTripTest, FileAndDataFormKeepPixelsFormatAndPalette)
                 EXPECT_EQ(0, std::memcmp(copy->ScanLine(y), original.ScanLine(y), original.Stride()));
         }
     }
+    std::remove(path.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(AllFormats, BmpRoundTripTest, ::testing::Values(pf1bit, pf4bit, pf8bit, pf24bit, pf32bit));

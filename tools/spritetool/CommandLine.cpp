@@ -88,3 +88,21 @@ void TCommandLine::Usage(const std::string& problem) const
 {
     throw EToolError(command_, problem + " (see spritetool " + command_ + " --help)");
 }
+
+void RunSubcommand(const char* group, const std::vector<std::string>& args,
+                   std::initializer_list<TSubcommand> subcommands, const char* groupHelp, std::ostream& out)
+{
+    const std::string word = args.empty() ? std::string() : args[0];
+    if (word == "--help" || word == "-h") {
+        out << groupHelp;
+        return;
+    }
+    for (const TSubcommand& subcommand : subcommands) {
+        if (word == subcommand.name) {
+            subcommand.run(std::vector<std::string>(args.begin() + 1, args.end()), out);
+            return;
+        }
+    }
+    throw EToolError(group, (word.empty() ? std::string("missing subcommand") : "unknown subcommand '" + word + "'") +
+                                " (see spritetool " + group + " --help)");
+}

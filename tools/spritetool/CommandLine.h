@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,3 +37,15 @@ private:
     std::vector<std::string> positional_;
     std::map<std::string, std::string> options_;
 };
+
+// One subcommand of a group such as `framelist`: its word and what runs it
+// with the words after it.
+struct TSubcommand {
+    const char* name;
+    void (*run)(const std::vector<std::string>& args, std::ostream& out);
+};
+
+// Runs the subcommand that the first word names; `--help` prints GroupHelp;
+// a missing or unknown word is a usage error naming the group.
+void RunSubcommand(const char* group, const std::vector<std::string>& args,
+                   std::initializer_list<TSubcommand> subcommands, const char* groupHelp, std::ostream& out);

@@ -56,20 +56,7 @@ TFormText LoadForm(const std::string& path)
 
 void TFormCommand::Run(const std::vector<std::string>& args, std::ostream& out)
 {
-    const std::string sub = args.empty() ? std::string() : args[0];
-    const std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
-    if (sub == "list")
-        List(rest, out);
-    else if (sub == "get")
-        Get(rest, out);
-    else if (sub == "set")
-        Set(rest, out);
-    else if (sub == "--help" || sub == "-h")
-        out << GroupHelp;
-    else
-        throw EToolError("form", (sub.empty() ? std::string("missing subcommand")
-                                                         : "unknown subcommand '" + sub + "'") +
-                                                " (see spritetool form --help)");
+    RunSubcommand("form", args, {{"list", &List}, {"get", &Get}, {"set", &Set}}, GroupHelp, out);
 }
 
 void TFormCommand::ListObject(const TFormObject& object, int indent, std::ostream& out)

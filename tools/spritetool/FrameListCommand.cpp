@@ -85,20 +85,7 @@ void SaveBitmap(const std::string& path, const TBitmap& bitmap)
 
 void TFrameListCommand::Run(const std::vector<std::string>& args, std::ostream& out)
 {
-    const std::string sub = args.empty() ? std::string() : args[0];
-    const std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
-    if (sub == "build")
-        Build(rest, out);
-    else if (sub == "show")
-        Show(rest, out);
-    else if (sub == "extract")
-        Extract(rest, out);
-    else if (sub == "--help" || sub == "-h")
-        out << GroupHelp;
-    else
-        throw EToolError("framelist", (sub.empty() ? std::string("missing subcommand")
-                                                              : "unknown subcommand '" + sub + "'") +
-                                                     " (see spritetool framelist --help)");
+    RunSubcommand("framelist", args, {{"build", &Build}, {"show", &Show}, {"extract", &Extract}}, GroupHelp, out);
 }
 
 void TFrameListCommand::Build(const std::vector<std::string>& args, std::ostream& out)

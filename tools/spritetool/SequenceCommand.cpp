@@ -34,15 +34,7 @@ std::string Decimal(double value)
 
 void TSequenceCommand::Run(const std::vector<std::string>& args, std::ostream& out)
 {
-    const std::string sub = args.empty() ? std::string() : args[0];
-    if (sub == "show")
-        Show(std::vector<std::string>(args.begin() + 1, args.end()), out);
-    else if (sub == "--help" || sub == "-h")
-        out << GroupHelp;
-    else
-        throw EToolError("sequences", (sub.empty() ? std::string("missing subcommand")
-                                                              : "unknown subcommand '" + sub + "'") +
-                                                     " (see spritetool sequences --help)");
+    RunSubcommand("sequences", args, {{"show", &Show}}, GroupHelp, out);
 }
 
 void TSequenceCommand::Show(const std::vector<std::string>& args, std::ostream& out)

@@ -123,19 +123,28 @@ TEST_F(KolvaneMaster, HelpAndBadArguments)
     EXPECT_FALSE(fs::exists(PathOf("kolvane.dll")));
 }
 
+// Waits up to 100 ms for output from Fd and collects it; false once the tool
+// has closed its end.
+bool ReadChunk(int fd, std::string& seen)
+{
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 100) <= 0)
+        return true;
+    char buffer[256];
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n <= 0)
+        return false;
+    seen.append(buffer, static_cast<std::size_t>(n));
+    return true;
+}
+
 // Reads from Fd until Text has appeared in the collected output, for at most
 // five seconds.
 bool ReadUntil(int fd, const std::string& text, std::string& seen)
 {
     for (int waited = 0; waited < 50 && seen.find(text) == std::string::npos; ++waited) {
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, 100) <= 0)
-            continue;
-        char buffer[256];
-        ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n <= 0)
+        if (!ReadChunk(fd, seen))
             return false;
-        seen.append(buffer, static_cast<std::size_t>(n));
     }
     return seen.find(text) != std::string::npos;
 }
@@ -143,15 +152,7 @@ bool ReadUntil(int fd, const std::string& text, std::string& seen)
 // Collects the rest of the output until the tool closes its terminal.
 void ReadToEnd(int fd, std::string& seen)
 {
-    for (int waited = 0; waited < 50; ++waited) {
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, 100) <= 0)
-            continue;
-        char buffer[256];
-        ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n <= 0)
-            return;
-        seen.append(buffer, static_cast<std::size_t>(n));
+    for (int waited = 0; waited < 50 && ReadChunk(fd, seen); ++waited) {
     }
 }
 

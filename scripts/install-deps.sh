@@ -6,9 +6,10 @@ set -euo pipefail
 packages=(
   g++ cmake make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libfltk1.3-dev libx11-dev libxext-dev
+  libfltk1.3-dev libx11-dev libxext-dev libxrandr-dev libxtst-dev
   libsodium-dev
-  xvfb xdotool imagemagick x11-utils
+  xvfb xserver-xephyr xdotool imagemagick x11-utils
+  desktop-file-utils man-db
   clang libclang-rt-14-dev
 )
 

@@ -8,6 +8,7 @@
 #include "platform/ui/UiTypes.h"
 
 class TApplication;
+class TControl;
 class TForm;
 class TTimer;
 
@@ -22,9 +23,18 @@ struct TOpenDialogOptions {
     bool HideReadOnly = false;
 };
 
-// The window system under the forms model. Forms, timers and the application
-// reach it through this interface only; one backend drives real windows, the
-// headless one drives tests.
+// How a keyboard or pointer grab went; the values follow X11's answers.
+enum class TGrabStatus : std::uint8_t { Success, AlreadyGrabbed, InvalidTime, NotViewable, Frozen, Failed };
+
+struct TGrabResult {
+    TGrabStatus Keyboard = TGrabStatus::Failed;
+    TGrabStatus Pointer = TGrabStatus::Failed;
+    bool Granted() const { return Keyboard == TGrabStatus::Success && Pointer == TGrabStatus::Success; }
+};
+
+// The window system under the forms model. Forms, controls, timers and the
+// application reach it through this interface only; one backend drives real
+// windows, the headless one drives tests.
 class Backend {
 public:
     virtual ~Backend() = default;
@@ -35,14 +45,21 @@ public:
     virtual void StopTimer(TTimer& timer) = 0;
 
     // A form's window appears or goes; FormChanged mirrors its caption,
-    // bounds, border and style after a change.
+    // bounds, border, style and colour after a change.
     virtual void ShowForm(TForm& form) = 0;
     virtual void HideForm(TForm& form) = 0;
     virtual void FormChanged(TForm& form) = 0;
+    // A windowed control (edit, button, radio button, group box, label) of a
+    // shown or hidden form changed a property the user sees (text, caption,
+    // enabled, colour, font, bounds, checked, focus); the backend mirrors it.
+    // Also called when such a control is created and just before it goes.
+    virtual void ControlChanged(TControl& control) = 0;
+    virtual void ControlDestroyed(TControl& control) = 0;
 
     // Dispatch events until the application terminates (Run) or the form's
-    // ModalResult is set (RunModal); timers keep firing meanwhile.
-    // ProcessMessages handles what is pending and returns.
+    // ModalResult is set (RunModal); timers keep firing meanwhile, and other
+    // forms of the program get no input. ProcessMessages handles what is
+    // pending and returns.
     virtual void Run(TApplication& application) = 0;
     virtual void RunModal(TForm& form) = 0;
     virtual void ProcessMessages() = 0;
@@ -52,8 +69,21 @@ public:
     // The chosen file, or nothing when the user cancels.
     virtual std::optional<std::string> OpenFileDialog(const TOpenDialogOptions& options) = 0;
 
-    // The primary screen's size in pixels.
+    // The primary monitor's rectangle in screen coordinates; dialogs centre
+    // on it.
+    virtual TRect PrimaryMonitor() const = 0;
+    // The whole screen (every monitor together), from (0, 0).
     virtual TPoint ScreenSize() const = 0;
     // The cursor of every window of the program.
     virtual void SetCursor(TCursor cursor) = 0;
+
+    // The application's own hidden top-level window, carrying its title,
+    // created on first use and retitled later.
+    virtual void SetApplicationTitle(const std::string& title) = 0;
+    // Whether a top-level window of any program has this exact title.
+    virtual bool FindWindowByTitle(const std::string& title) = 0;
+    // Takes the keyboard and pointer grabs of the whole display, or releases
+    // them; a refused grab takes nothing.
+    virtual TGrabResult GrabInput() = 0;
+    virtual void ReleaseInput() = 0;
 };

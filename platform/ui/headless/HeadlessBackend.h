@@ -71,8 +71,15 @@ public:
     void ProcessMessages() override { Flush(); }
     int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override;
     std::optional<std::string> OpenFileDialog(const TOpenDialogOptions& options) override;
+    TRect PrimaryMonitor() const override { return Rect(0, 0, screenSize_.X, screenSize_.Y); }
     TPoint ScreenSize() const override { return screenSize_; }
     void SetCursor(TCursor cursor) override { cursor_ = cursor; }
+    void ControlChanged(TControl&) override {}
+    void ControlDestroyed(TControl&) override {}
+    void SetApplicationTitle(const std::string& title) override { applicationTitle_ = title; }
+    bool FindWindowByTitle(const std::string& title) override { return title == applicationTitle_; }
+    TGrabResult GrabInput() override { return {TGrabStatus::Success, TGrabStatus::Success}; }
+    void ReleaseInput() override {}
 
 private:
     struct Schedule {
@@ -95,4 +102,5 @@ private:
     std::vector<MessageBoxCall> boxes_;
     std::vector<TOpenDialogOptions> fileDialogs_;
     TCursor cursor_ = TCursor::crDefault;
+    std::string applicationTitle_;
 };

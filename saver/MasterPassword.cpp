@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <array>
 
 #include "platform/classes/Exceptions.h"
@@ -105,13 +106,31 @@ std::string Scramble(std::string_view password, std::string_view key)
 std::string ReadMasterPassword()
 {
     std::string result;
-    if (TSmallFile::Read(PasswordFilePath(), MaxMasterLineLength + 1, result) != TSmallFileRead::sfOk)
+    if (TSmallFile::ReadPrivate(PasswordFilePath(), MaxMasterFileSize, result) != TSmallFileRead::sfOk) {
+        WipeText(result);
         return {};
-    std::size_t end = result.find_first_of("\r\n");
-    if (end == std::string::npos && result.size() > MaxMasterLineLength)
-        end = 0; // no line end within the limit: not a master-password line
-    if (end != std::string::npos)
-        WipeText(result, end);
+    }
+    std::size_t end = std::min(result.find_first_of("\r\n"), result.size());
+    if (end > MaxMasterLineLength)
+        end = 0; // not a master-password line
+    WipeText(result, end);
     Unscramble(result);
     return result;
+}
+
+bool MasterPasswordMatches(std::string_view master, std::string_view typed)
+{
+    if (master.empty())
+        return false;
+    InitSodium();
+    std::array<unsigned char, crypto_generichash_BYTES> masterDigest{};
+    std::array<unsigned char, crypto_generichash_BYTES> typedDigest{};
+    crypto_generichash(masterDigest.data(), masterDigest.size(), reinterpret_cast<const unsigned char*>(master.data()),
+                       master.size(), nullptr, 0);
+    crypto_generichash(typedDigest.data(), typedDigest.size(), reinterpret_cast<const unsigned char*>(typed.data()),
+                       typed.size(), nullptr, 0);
+    bool matches = sodium_memcmp(masterDigest.data(), typedDigest.data(), masterDigest.size()) == 0;
+    sodium_memzero(masterDigest.data(), masterDigest.size());
+    sodium_memzero(typedDigest.data(), typedDigest.size());
+    return matches;
 }

@@ -87,18 +87,15 @@ std::string HashPassword(std::string_view password)
     return stored;
 }
 
-bool PasswordMatches(std::string_view stored, std::string typed)
+bool PasswordMatches(std::string_view stored, std::string_view typed)
 {
-    bool matches = false;
-    if (stored.empty()) {
-        matches = typed.empty();
-    } else if (stored.size() < crypto_pwhash_STRBYTES && IsAcceptableStoredForm(stored)) {
-        InitSodium();
-        // The verifier wants a terminated string; the form is short and checked.
-        std::array<char, crypto_pwhash_STRBYTES> form{};
-        std::memcpy(form.data(), stored.data(), stored.size());
-        matches = crypto_pwhash_str_verify(form.data(), typed.data(), typed.size()) == 0;
-    }
-    WipeText(typed);
-    return matches;
+    if (stored.empty())
+        return typed.empty();
+    if (stored.size() >= crypto_pwhash_STRBYTES || !IsAcceptableStoredForm(stored))
+        return false;
+    InitSodium();
+    // The verifier wants a terminated string; the form is short and checked.
+    std::array<char, crypto_pwhash_STRBYTES> form{};
+    std::memcpy(form.data(), stored.data(), stored.size());
+    return crypto_pwhash_str_verify(form.data(), typed.data(), typed.size()) == 0;
 }

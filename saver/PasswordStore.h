@@ -8,5 +8,5 @@
 std::string HashPassword(std::string_view password);
 // True when both are empty, or when the typed text gives the stored digest.
 // A malformed stored form, or one whose parameters exceed what this program
-// writes, never matches. Its copy of the typed text is wiped afterwards.
-bool PasswordMatches(std::string_view stored, std::string typed);
+// writes, never matches. The typed text is only read, never copied.
+bool PasswordMatches(std::string_view stored, std::string_view typed);

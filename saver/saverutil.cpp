@@ -24,7 +24,9 @@ std::string AppendIfMissing(std::string_view text, std::string_view suffix)
 bool IsBitmap8Bits(const std::string& fileName)
 {
     const Exception invalid("IsBitmap8Bits: Invalid bitmap format");
-    TFileStream stream(fileName, TFileMode::fmOpenRead);
+    // The picture may be anyone's file: never follow a final link, never
+    // wait on a FIFO or device.
+    TFileStream stream(fileName, TFileMode::fmOpenReadRegular);
     std::array<std::uint8_t, 14> fileHeader{};
     auto hasMark = [&] { return fileHeader[0] == 'B' && fileHeader[1] == 'M'; };
     if (stream.Read(fileHeader.data(), fileHeader.size()) != static_cast<std::int64_t>(fileHeader.size()) ||

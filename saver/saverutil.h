@@ -15,7 +15,8 @@
 // True when the bitmap file has at most 8 bits per pixel. Raises Exception
 // "IsBitmap8Bits: Invalid bitmap format" without a "BM" mark at offset 0 or
 // 12 (or when the file is too short for the headers), and the stream's
-// EFOpenError when it cannot be opened.
+// EFOpenError when it cannot be opened or is not a regular file (a symbolic
+// link, a FIFO or a device is refused at once).
 bool IsBitmap8Bits(const std::string& fileName);
 
 bool EndsWithStr(std::string_view text, std::string_view suffix);

@@ -22,6 +22,8 @@ protected:
         root_ = pattern;
         home_ = root_ / "home";
         std::filesystem::create_directory(home_);
+        // Settings count only in a directory nobody else can write.
+        std::filesystem::permissions(home_, std::filesystem::perms::owner_all);
         setenv("KOLVANE_HOME", home_.c_str(), 1);
     }
 

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <sodium.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <vector>
 
@@ -171,6 +174,44 @@ TEST_F(MasterPasswordFile, ReadMasterPasswordSurvivesBadFiles)
     fs::remove(PathOf("kolvane.dll"));
     fs::create_directory(PathOf("kolvane.dll"));
     EXPECT_EQ(ReadMasterPassword(), "");
+}
+
+TEST_F(MasterPasswordFile, OnlyTheUsersOwnRegularFileCounts)
+{
+    const std::string line = Scramble("planted", DefaultScrambleKey) + "\n";
+    if (PlantAsNobody("kolvane.dll", line, false)) {
+        EXPECT_EQ(ReadMasterPassword(), "");
+        fs::remove(PathOf("kolvane.dll"));
+        ASSERT_TRUE(PlantAsNobody("kolvane.dll", line, true));
+        EXPECT_EQ(ReadMasterPassword(), "");
+        fs::remove(PathOf("kolvane.dll"));
+        fs::permissions(home_, fs::perms::owner_all);
+    }
+
+    WriteFile("real.dll", line);
+    fs::create_symlink(PathOf("real.dll"), PathOf("kolvane.dll"));
+    EXPECT_EQ(ReadMasterPassword(), "");
+    fs::remove(PathOf("kolvane.dll"));
+
+    ASSERT_EQ(mkfifo(PathOf("kolvane.dll").c_str(), 0600), 0);
+    alarm(10); // a read that waits on the FIFO ends the test here
+    EXPECT_EQ(ReadMasterPassword(), "");
+    alarm(0);
+}
+
+TEST(MasterPasswordCompare, MatchesExactlyAndNeverWhenEmpty)
+{
+    struct Case {
+        std::string master;
+        std::string typed;
+        bool matches;
+    };
+    for (const Case& c : {Case{"master", "master", true}, Case{"master", "Master", false},
+                          Case{"master", "master ", false}, Case{"master", "maste", false},
+                          Case{"master", "", false}, Case{"", "", false}, Case{"", "x", false},
+                          Case{"a\0b"s, "a\0b"s, true}, Case{"a\0b"s, "a"s, false}}) {
+        EXPECT_EQ(MasterPasswordMatches(c.master, c.typed), c.matches) << c.master << " / " << c.typed;
+    }
 }
 
 } // namespace

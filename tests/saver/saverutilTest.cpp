@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "platform/classes/Exceptions.h"
@@ -99,6 +102,18 @@ TEST_F(SaverUtil, IsBitmap8BitsCannotOpenMissingFilesOrDirectories)
 {
     EXPECT_THROW(IsBitmap8Bits(PathOf("missing.bmp")), EFOpenError);
     EXPECT_THROW(IsBitmap8Bits(home_.string()), EFOpenError);
+}
+
+TEST_F(SaverUtil, IsBitmap8BitsRefusesFifosAndLinksAtOnce)
+{
+    WriteFile("real.bmp", BitmapBytes(0, 8));
+    fs::create_symlink(PathOf("real.bmp"), PathOf("link.bmp"));
+    ASSERT_EQ(mkfifo(PathOf("fifo.bmp").c_str(), 0600), 0);
+    alarm(10); // a check that waits on the FIFO ends the test here
+    EXPECT_THROW(IsBitmap8Bits(PathOf("fifo.bmp")), EFOpenError);
+    EXPECT_THROW(IsBitmap8Bits(PathOf("link.bmp")), EFOpenError);
+    alarm(0);
+    EXPECT_TRUE(IsBitmap8Bits(PathOf("real.bmp")));
 }
 
 } // namespace

@@ -85,6 +85,8 @@ TEST_F(FormTest, MouseGoesToTheTopmostControlUnderIt)
         log.push_back("front " + std::to_string(x) + "," + std::to_string(y));
     });
     EXPECT_EQ(back->BoundsRect(), Rect(0, 0, 20, 10));
+    EXPECT_FALSE(backend.MouseDown(*form, 3, 4)); // a hidden form takes no input
+    form->Show();
     backend.MouseDown(*form, 3, 4);
     backend.MouseMove(*form, 12, 3);
     front->SetEnabled(false);

@@ -181,3 +181,36 @@ TEST_F(FormTest, AFormStoredVisibleAppearsOnItsFirstShow)
     stored->Show();
     EXPECT_EQ(shows, 1);
 }
+
+namespace {
+// A form whose destroy handler reads a member of its own class, which is
+// gone once ~TForm runs.
+class TfrmRemembers : public TForm {
+public:
+    KV_CLASS_NAME(TfrmRemembers)
+    TfrmRemembers(TComponent* owner, std::vector<std::string>& log, std::string name)
+        : TForm(owner), log_(log), name_(std::move(name))
+    {
+        OnDestroy = TNotifyEvent([this](TObject*) { log_.push_back(name_ + " " + ClassName()); });
+    }
+
+private:
+    std::vector<std::string>& log_;
+    std::string name_;
+};
+} // namespace
+
+TEST(FormLifetimeTest, OnDestroyRunsOnceWhileTheFormIsStillWhole)
+{
+    std::vector<std::string> log;
+    {
+        HeadlessBackend backend;
+        TApplication app(backend);
+        auto* outer = new TfrmRemembers(&app, log, "outer");
+        new TfrmRemembers(outer, log, "inner"); // a form owned by a form
+        auto* alone = new TfrmRemembers(nullptr, log, "alone");
+        alone->BeforeDestruction();
+        delete alone;
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"alone TfrmRemembers", "outer TfrmRemembers", "inner TfrmRemembers"}));
+}

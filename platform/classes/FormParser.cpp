@@ -95,11 +95,16 @@ std::unique_ptr<TFormObject> TFormParser::ParseObject(int depth)
         obj->ClassPos = token_.Pos;
         obj->ClassName = Expect(TFormToken::Kind::Identifier, "a class name").Text;
     }
-    Charge(sizeof(TFormObject) + sizeof(obj) + HeapBytes(obj->Name) + HeapBytes(obj->ClassName), start, "object");
-    while (token_.Type == TFormToken::Kind::Identifier && !IsKeyword("object") && !IsKeyword("end"))
-        obj->Properties.push_back(ParseProperty());
-    while (IsKeyword("object"))
+    Charge(sizeof(TFormObject) + HeapBytes(obj->Name) + HeapBytes(obj->ClassName), start, "object");
+    while (token_.Type == TFormToken::Kind::Identifier && !IsKeyword("object") && !IsKeyword("end")) {
+        TFormProperty prop = ParseProperty();
+        ChargeGrowth(obj->Properties, prop.Pos, prop.Path[0]);
+        obj->Properties.push_back(std::move(prop));
+    }
+    while (IsKeyword("object")) {
+        ChargeGrowth(obj->Children, token_.Pos, "object");
         obj->Children.push_back(ParseObject(depth + 1));
+    }
     if (!IsKeyword("end"))
         Unexpected(obj->Children.empty() ? "a property, 'object' or 'end'" : "'object' or 'end'");
     Shift();
@@ -119,7 +124,8 @@ TFormProperty TFormParser::ParseProperty()
     }
     ExpectSymbol('=');
     prop.Value = ParseValue();
-    std::size_t bytes = sizeof(TFormProperty) + prop.Path.capacity() * sizeof(std::string) +
+    // The property itself is charged as its object's list grows.
+    std::size_t bytes = prop.Path.capacity() * sizeof(std::string) +
                         HeapBytes(prop.Value.Text) + prop.Value.Bytes.capacity() +
                         prop.Value.Elements.capacity() * sizeof(std::string);
     for (const std::string& part : prop.Path)

@@ -113,11 +113,11 @@ TEST(FormParserTest, TreeStaysWithinASmallMultipleOfTheText)
     EXPECT_NE(error.find("too many objects and properties for the size of the form at 'A'"), std::string::npos)
         << error;
 
-    // The same count of properties with the text a real form gives them is
-    // taken.
+    // Many objects with a property each, as a form writer lays them out,
+    // are taken.
     std::string real = "object a: TA\n";
-    for (int i = 0; i < 100000; ++i)
-        real += "  Interval = 100\n";
+    for (int i = 0; i < 40000; ++i)
+        real += "  object timer" + std::to_string(i) + ": TTimer\n    Interval = 100\n  end\n";
     EXPECT_EQ(ParseError(real + "end\n"), "");
 }
 

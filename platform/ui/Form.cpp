@@ -109,7 +109,6 @@ void TForm::SetBounds(int left, int top, int width, int height)
         changed_.clear();
         Invalidate();
     }
-    Changed();
 }
 
 void TForm::SetBorderStyle(TFormBorderStyle v)

@@ -15,19 +15,30 @@ using Vec = __m128i;
 #endif
 
 // Every kernel keeps results within the 24 colour bits, as the general path
-// does, whatever the operation's formula makes of the top byte.
+// does. The formulas work bit by bit, so on colours (whose top byte is 0) an
+// operation sets top bits only if it does so for d = s = 0; only those
+// operations pay for the mask.
 constexpr std::uint32_t ColourBits = 0x00FFFFFFu;
+
+template <class Op>
+constexpr bool NeedsMask = (Op::Apply(0u, 0u) & ~ColourBits) != 0;
 
 template <class Op>
 std::uint32_t Combine(std::uint32_t d, std::uint32_t s)
 {
-    return Op::Apply(d, s) & ColourBits;
+    if constexpr (NeedsMask<Op>)
+        return Op::Apply(d, s) & ColourBits;
+    else
+        return Op::Apply(d, s);
 }
 #ifdef __SSE2__
 template <class Op>
 Vec Combine(Vec d, Vec s)
 {
-    return Op::Apply(d, s) & _mm_set1_epi32(static_cast<int>(ColourBits));
+    if constexpr (NeedsMask<Op>)
+        return Op::Apply(d, s) & _mm_set1_epi32(static_cast<int>(ColourBits));
+    else
+        return Op::Apply(d, s);
 }
 #endif
 

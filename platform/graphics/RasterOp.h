@@ -26,7 +26,7 @@ namespace RasterOps {
         static constexpr std::uint32_t Value = Code;                                                               \
         static constexpr bool ReadsSource = Reads;                                                                 \
         template <class T>                                                                                         \
-        static T Apply([[maybe_unused]] T d, [[maybe_unused]] T s)                                                 \
+        static constexpr T Apply([[maybe_unused]] T d, [[maybe_unused]] T s)                                       \
         {                                                                                                          \
             return Formula;                                                                                        \
         }                                                                                                          \

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <FL/Fl_Window.H>
+
+#include "platform/graphics/Rect.h"
+
+class EventLoop;
+class SurfacePresenter;
+class TForm;
+
+// The top-level window of one shown form. Its client area is the form's
+// surface: changed rectangles are pushed to it and exposure repaints from
+// it; the native controls are FLTK children drawn over it. Keys and the
+// mouse go to the form's dispatch in client coordinates, and closing it
+// through the window manager asks the form to Close.
+class FormWindow : public Fl_Window {
+public:
+    FormWindow(TForm& form, const TRect& bounds, EventLoop& loop, bool allowSharedMemory);
+    ~FormWindow() override;
+
+    TForm& Form() const { return form_; }
+    // The X window, 0 while not shown.
+    unsigned long Xid() const;
+
+    // Mirrors the caption and the client rectangle from the form.
+    void ApplyCaption();
+    void ApplyBounds(const TRect& bounds);
+
+    // Repaints what is invalid in the form and puts what changed; Finish
+    // waits until the server has it, once for every window of a burst.
+    void Present();
+    void FinishPresent();
+    bool UsesSharedMemory() const;
+
+    int handle(int event) override;
+    void draw() override;
+    void resize(int x, int y, int w, int h) override;
+
+private:
+    SurfacePresenter& Presenter();
+    void DispatchKey();
+    bool ChildAt(int x, int y) const;
+    void DamageChildrenUnder(const TRect& r);
+    static void OnWindowClose(Fl_Widget* widget, void* self);
+
+    TForm& form_;
+    EventLoop& loop_;
+    bool allowSharedMemory_;
+    std::unique_ptr<SurfacePresenter> presenter_;
+    std::vector<TRect> changed_;
+    bool applying_ = false;
+    bool pressed_ = false; // a button went down on the form, not a control
+};

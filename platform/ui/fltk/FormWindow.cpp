@@ -151,12 +151,13 @@ void FormWindow::DispatchKey()
         return;
     }
     // The forms take single-byte characters: Latin-1 passes, the rest of
-    // Unicode has no key press.
+    // Unicode has no key press, and neither has Delete (a key, not a
+    // character).
     for (const char* p = text; p < text + length;) {
         int used = 0;
         const unsigned code = fl_utf8decode(p, text + length, &used);
         p += std::max(used, 1);
-        if (code < 0x100)
+        if (code < 0x100 && code != 0x7F)
             form_.DispatchKeyPress(static_cast<char>(code));
     }
 }
@@ -199,6 +200,11 @@ int FormWindow::handle(int event)
     case FL_MOVE:
     case FL_DRAG:
         Fl_Window::handle(event);
+        // The toolkit repeats the position after a release; the forms hear
+        // of real moves only.
+        if (x == lastMove_.X && y == lastMove_.Y)
+            return 1;
+        lastMove_ = Point(x, y);
         Guarded([&] { form_.DispatchMouseMove(shift, x, y); });
         loop_.SchedulePresent();
         return 1;

@@ -53,4 +53,5 @@ private:
     std::vector<TRect> changed_;
     bool applying_ = false;
     bool pressed_ = false; // a button went down on the form, not a control
+    TPoint lastMove_{-1, -1};
 };

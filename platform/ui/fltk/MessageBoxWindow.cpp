@@ -64,12 +64,15 @@ struct Outcome {
     Fl_Window* Window;
     int Answer = 0;
     int Escape = 0;
+    std::vector<std::pair<const Fl_Widget*, int>> Buttons;
 };
 
 void Pressed(Fl_Widget* button, void* outcome)
 {
     auto* o = static_cast<Outcome*>(outcome);
-    o->Answer = static_cast<int>(button->argument());
+    for (const auto& [widget, answer] : o->Buttons)
+        if (widget == button)
+            o->Answer = answer;
     o->Window->hide();
 }
 
@@ -103,7 +106,7 @@ int RunMessageBox(const std::string& text, const std::string& caption, unsigned 
 
     Fl_Window window(x, y, width, height);
     window.copy_label(caption.c_str());
-    Outcome outcome{&window, 0, EscapeAnswer(flags)};
+    Outcome outcome{&window, 0, EscapeAnswer(flags), {}};
     if (icon.Symbol) {
         auto* box = new Fl_Box(FL_OVAL_BOX, Margin, Margin, IconSize, IconSize, icon.Symbol);
         box->color(icon.Color);
@@ -122,7 +125,7 @@ int RunMessageBox(const std::string& text, const std::string& caption, unsigned 
                                    : new Fl_Button(buttonX, buttonY, ButtonWidth, ButtonHeight);
         button->label(choices[i].Label);
         button->callback(&Pressed, &outcome);
-        button->argument(choices[i].Answer);
+        outcome.Buttons.emplace_back(button, choices[i].Answer);
         buttonX += ButtonWidth + Margin;
     }
     window.end();

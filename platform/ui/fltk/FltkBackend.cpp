@@ -234,7 +234,7 @@ int FltkBackend::MessageBox(const std::string& text, const std::string& caption,
     const int answer = RunMessageBox(text, caption, flags, PrimaryMonitor(),
                                      [&](Fl_Window& window) { xid = AdoptDialog(window); });
     session_->RemoveWindow(xid);
-    XFlush(fl_display);
+    XSync(fl_display, False);
     return answer;
 }
 
@@ -254,7 +254,7 @@ std::optional<std::string> FltkBackend::OpenFileDialog(const TOpenDialogOptions&
             xid = AdoptDialog(window);
         });
     session_->RemoveWindow(xid);
-    XFlush(fl_display);
+    XSync(fl_display, False);
     return chosen;
 }
 

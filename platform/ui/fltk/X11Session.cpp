@@ -129,7 +129,8 @@ void X11Session::SetApplicationTitle(const std::string& title)
     XStoreName(display_, applicationWindow_, title.c_str());
     XChangeProperty(display_, applicationWindow_, netWmName_, utf8String_, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
-    XFlush(display_);
+    // Others find the new title once this returns.
+    XSync(display_, False);
 }
 
 std::string X11Session::TitleOf(Window window) const
@@ -198,7 +199,7 @@ TGrabResult X11Session::GrabInput()
     if (pointer != GrabSuccess) {
         // Both or neither.
         XUngrabKeyboard(display_, CurrentTime);
-        XFlush(display_);
+        XSync(display_, False);
     }
     return result;
 }
@@ -207,7 +208,8 @@ void X11Session::ReleaseInput()
 {
     XUngrabPointer(display_, CurrentTime);
     XUngrabKeyboard(display_, CurrentTime);
-    XFlush(display_);
+    // Released once this returns, for every other client.
+    XSync(display_, False);
 }
 
 void X11Session::Activate(Window window)

@@ -51,8 +51,9 @@ TEST_P(PresentTest, SurfaceReachesTheScreenPixelExactAfterAFullPaintAndAfterASma
                 form->Canvas().SetPixels(x, y, PatternAt(x, y));
     });
     ShowAndWait(*form);
+    const std::vector<std::uint32_t> painted = SurfacePixels();
+    EXPECT_TRUE(WaitUntil([&] { return WindowPixels() == painted; }));
     EXPECT_EQ(Backend().UsesSharedMemory(*form), GetParam());
-    EXPECT_EQ(WindowPixels(), SurfacePixels());
     EXPECT_EQ(client.Geometry(Backend().WindowOf(*form)), Bounds(10, 20, 64, 48));
 
     // Drawing outside a repaint: only the marked rectangle goes out.
@@ -62,8 +63,7 @@ TEST_P(PresentTest, SurfaceReachesTheScreenPixelExactAfterAFullPaintAndAfterASma
     const std::vector<std::uint32_t> shown = SurfacePixels();
     form->Canvas().SetPixels(0, 0, clWhite); // changed, not marked
     form->MarkChanged(Rect(30, 7, 35, 9));
-    Backend().ProcessMessages();
-    EXPECT_EQ(WindowPixels(), shown);
+    EXPECT_TRUE(WaitUntil([&] { return WindowPixels() == shown; }));
     EXPECT_EQ(WindowPixels()[7 * 64 + 30], 0x00FF00u);
 }
 
@@ -119,8 +119,7 @@ TEST_F(FormWindowTest, CentredDialogHasTheCaptionAsTitleAndAFixedSize)
     EXPECT_FALSE(client.OverrideRedirect(window));
 
     form->SetCaption("Renamed");
-    Backend().ProcessMessages();
-    EXPECT_EQ(client.NetWmName(window), "Renamed");
+    EXPECT_TRUE(WaitUntil([&] { return client.NetWmName(window) == "Renamed" && client.WmName(window) == "Renamed"; }));
 }
 
 TEST_F(FormWindowTest, WindowManagerCloseAsksTheForm)

@@ -112,8 +112,7 @@ bool FltkBackend::CoversScreen(const TRect& bounds) const
 
 bool FltkBackend::AnyOnTop() const
 {
-    return std::any_of(windows_.begin(), windows_.end(),
-                       [](const auto& w) { return w->Form().FormStyle() == TFormStyle::fsStayOnTop; });
+    return std::any_of(windows_.begin(), windows_.end(), [](const auto& w) { return w->KeptOnTop(); });
 }
 
 void FltkBackend::ShowForm(TForm& form)
@@ -127,7 +126,9 @@ void FltkBackend::ShowForm(TForm& form)
         form.SetBounds(bounds.Left, bounds.Top, form.Width(), form.Height());
 
     auto window = std::make_unique<FormWindow>(form, bounds, loop_, sharedMemory_);
-    const bool onTop = form.FormStyle() == TFormStyle::fsStayOnTop;
+    // A modal form over a stay-on-top one (the prompt over the saver) must
+    // not open beneath it.
+    const bool onTop = form.FormStyle() == TFormStyle::fsStayOnTop || (form.Modal() && AnyOnTop());
     const TFormBorderStyle border = form.BorderStyle();
     if (border == TFormBorderStyle::bsNone)
         window->border(0);
@@ -147,6 +148,7 @@ void FltkBackend::ShowForm(TForm& form)
     session_->AddWindow(xid);
     if (onTop)
         session_->KeepOnTop(xid, true);
+    window->SetKeptOnTop(onTop);
     session_->Activate(xid);
     windows_.push_back(std::move(window));
     form.Invalidate();
@@ -175,7 +177,11 @@ void FltkBackend::FormChanged(TForm& form)
     window->ApplyBounds(form.BoundsRect());
     if (FixedSize(form.BorderStyle()) || form.BorderStyle() == TFormBorderStyle::bsNone)
         window->size_range(window->w(), window->h(), window->w(), window->h());
-    session_->KeepOnTop(window->Xid(), form.FormStyle() == TFormStyle::fsStayOnTop);
+    const bool onTop = form.FormStyle() == TFormStyle::fsStayOnTop || (form.Modal() && window->KeptOnTop());
+    if (onTop != window->KeptOnTop()) {
+        session_->KeepOnTop(window->Xid(), onTop);
+        window->SetKeptOnTop(onTop);
+    }
     loop_.SchedulePresent();
 }
 

@@ -35,6 +35,10 @@ public:
     void FinishPresent();
     bool UsesSharedMemory() const;
 
+    // Whether the backend keeps this window above the others.
+    bool KeptOnTop() const { return keptOnTop_; }
+    void SetKeptOnTop(bool on) { keptOnTop_ = on; }
+
     int handle(int event) override;
     void draw() override;
     void resize(int x, int y, int w, int h) override;
@@ -52,6 +56,7 @@ private:
     std::unique_ptr<SurfacePresenter> presenter_;
     std::vector<TRect> changed_;
     bool applying_ = false;
+    bool keptOnTop_ = false;
     bool pressed_ = false; // a button went down on the form, not a control
     TPoint lastMove_{-1, -1};
 };

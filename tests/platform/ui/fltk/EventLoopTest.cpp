@@ -70,7 +70,8 @@ TEST_F(EventLoopTest, ModalFormReturnsItsResultWhileAnotherFormsTimerTicksAndGet
     TTimer timer(main);
     timer.SetInterval(20);
     timer.SetOnTimer(TNotifyEvent([&](TObject*) {
-        ++ticks;
+        if (++ticks > GiveUpTicks)
+            dialog->SetModalResult(mrCancel);
         if (ticksAtEnter >= 0 || !Backend().WindowOf(*dialog) || !client.Viewable(Backend().WindowOf(*dialog)))
             return;
         client.MoveTo(50, 50);
@@ -113,7 +114,7 @@ TEST_F(EventLoopTest, AHandlersExceptionIsReportedAndTheLoopGoesOn)
             answered = true;
             client.Key("Return");
         }
-        if (answered && throws > 3)
+        if ((answered && throws > 3) || throws > GiveUpTicks)
             app.Terminate();
     }));
     Backend().Run(app);

@@ -18,6 +18,9 @@ class FltkTest : public ::testing::Test {
 protected:
     static constexpr int ScreenWidth = 640;
     static constexpr int ScreenHeight = 480;
+    // Ticks of a 20 ms timer after which a test that plays the user from
+    // inside a modal loop gives up, so a fault fails the test, not hangs it.
+    static constexpr int GiveUpTicks = 250;
 
     FltkTest();
     ~FltkTest() override;

@@ -1,7 +1,10 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "platform/graphics/Canvas.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Timer.h"
 #include "tests/platform/ui/fltk/FltkFixture.h"
 
 namespace {
@@ -142,4 +145,43 @@ TEST_F(FormWindowTest, WindowManagerCloseAsksTheForm)
     client.RequestClose(window);
     EXPECT_TRUE(WaitUntil([&] { return !other->Visible(); }));
     EXPECT_EQ(Backend().WindowOf(*other), 0u);
+}
+
+TEST_F(FormWindowTest, ModalFormOverAStayOnTopFormStaysAboveItWhenOthersMap)
+{
+    form->SetBorderStyle(TFormBorderStyle::bsNone);
+    form->SetFormStyle(TFormStyle::fsStayOnTop);
+    form->SetBounds(0, 0, ScreenWidth, ScreenHeight);
+    form->SetColor(clBlack);
+    ShowAndWait(*form);
+
+    TForm* prompt = nullptr;
+    app.CreateForm(prompt);
+    prompt->SetBorderStyle(TFormBorderStyle::bsNone);
+    prompt->SetBounds(100, 100, 40, 30);
+    prompt->SetColor(clWhite);
+    // Inside the modal loop: another client maps a window over both; the
+    // saver rises over it and the prompt over the saver.
+    bool intruded = false;
+    int ticks = 0;
+    TTimer timer(form);
+    timer.SetInterval(20);
+    timer.SetOnTimer(TNotifyEvent([&](TObject*) {
+        if (++ticks > GiveUpTicks)
+            prompt->SetModalResult(mrCancel);
+        const unsigned long w = Backend().WindowOf(*prompt);
+        if (!w || !client.Viewable(w))
+            return;
+        if (!intruded) {
+            client.CreateWindow(Bounds(90, 90, 100, 100), "intruder", "", true, 0x00FF00);
+            intruded = true;
+            return;
+        }
+        const std::vector<std::uint32_t> area = client.ReadScreen(Bounds(90, 90, 100, 100));
+        const bool promptOnTop = area[15 * 100 + 15] == 0xFFFFFF && area[45 * 100 + 55] == 0;
+        const bool noGreen = std::find(area.begin(), area.end(), 0x00FF00u) == area.end();
+        if (promptOnTop && noGreen)
+            prompt->SetModalResult(mrOk);
+    }));
+    EXPECT_EQ(prompt->ShowModal(), mrOk);
 }

@@ -33,7 +33,9 @@ TEST_P(MessageBoxTest, AppearsTitledWithItsCaptionAndAKeyAnswersIt)
     TTimer timer(form);
     timer.SetInterval(20);
     timer.SetOnTimer(TNotifyEvent([&](TObject*) {
-        ++ticks;
+        // Not found in time: Esc closes any box, and the checks below fail.
+        if (++ticks > GiveUpTicks)
+            client.Key("Escape");
         const unsigned long box = client.FindTitled("Kolvane Screen Saver");
         if (!box || !client.Viewable(box) || !wmName.empty())
             return;

@@ -84,9 +84,13 @@ std::optional<std::string> RunFileChooser(const TOpenDialogOptions& options,
     const std::string directory = options.InitialDir.empty() ? "." : options.InitialDir;
     const std::string pattern = FltkFilter(options.Filter);
     const std::string title = options.Title.empty() ? "Open" : options.Title;
-    Fl_File_Chooser chooser(directory.c_str(), pattern.empty() ? nullptr : pattern.c_str(), Fl_File_Chooser::SINGLE,
-                            title.c_str());
-    chooser.preview(0);
+    // The chooser takes any typed name (CREATE): whether it must exist is
+    // decided here, after the default extension has gone on.
+    Fl_File_Chooser chooser(directory.c_str(), pattern.empty() ? nullptr : pattern.c_str(),
+                            Fl_File_Chooser::SINGLE | Fl_File_Chooser::CREATE, title.c_str());
+    // Switching it off writes the toolkit's preferences; only when it is on.
+    if (chooser.preview())
+        chooser.preview(0);
     chooser.previewButton->hide();
     if (!options.FileName.empty()) {
         const std::string start = options.FileName.front() == '/' || options.InitialDir.empty()

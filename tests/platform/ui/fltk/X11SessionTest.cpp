@@ -70,3 +70,23 @@ TEST_F(X11SessionTest, ScreenAndPrimaryMonitorSizes)
     EXPECT_EQ(Screen->Width(), ScreenWidth);
     EXPECT_EQ(Screen->Height(), ScreenHeight);
 }
+
+TEST_F(X11SessionTest, DialogsCentreOnThePrimaryMonitorOfSeveral)
+{
+    // Two heads side by side on the one screen, the right one primary.
+    client.SetMonitor("LEFT-HEAD", Rect(0, 0, 320, 480), false);
+    client.SetMonitor("RIGHT-HEAD", Rect(320, 0, 640, 480), true);
+    EXPECT_EQ(Backend().PrimaryMonitor(), Rect(320, 0, 640, 480));
+    EXPECT_EQ(Backend().ScreenSize(), Point(ScreenWidth, ScreenHeight));
+
+    TForm* form = nullptr;
+    app.CreateForm(form);
+    form->SetBorderStyle(TFormBorderStyle::bsDialog);
+    form->SetPosition(TPosition::poScreenCenter);
+    form->SetBounds(0, 0, 100, 80);
+    ShowAndWait(*form);
+    EXPECT_EQ(client.Geometry(Backend().WindowOf(*form)), Bounds(430, 200, 100, 80));
+
+    client.DeleteMonitor("LEFT-HEAD");
+    client.DeleteMonitor("RIGHT-HEAD");
+}

@@ -7,6 +7,7 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xrandr.h>
 
 namespace {
 Display* D(void* d)
@@ -207,6 +208,31 @@ void XClient::RequestClose(unsigned long window)
     e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
     e.xclient.data.l[1] = CurrentTime;
     XSendEvent(d, window, False, NoEventMask, &e);
+    XSync(d, False);
+}
+
+void XClient::SetMonitor(const std::string& name, const TRect& bounds, bool primary)
+{
+    Display* d = D(display_);
+    XRRMonitorInfo* monitor = XRRAllocateMonitor(d, 0);
+    monitor->name = XInternAtom(d, name.c_str(), False);
+    monitor->primary = primary;
+    monitor->x = bounds.Left;
+    monitor->y = bounds.Top;
+    monitor->width = static_cast<int>(bounds.Width());
+    monitor->height = static_cast<int>(bounds.Height());
+    // Physical size, which the server wants for a monitor without outputs.
+    monitor->mwidth = monitor->width / 4;
+    monitor->mheight = monitor->height / 4;
+    XRRSetMonitor(d, DefaultRootWindow(d), monitor);
+    XRRFreeMonitors(monitor);
+    XSync(d, False);
+}
+
+void XClient::DeleteMonitor(const std::string& name)
+{
+    Display* d = D(display_);
+    XRRDeleteMonitor(d, DefaultRootWindow(d), XInternAtom(d, name.c_str(), False));
     XSync(d, False);
 }
 

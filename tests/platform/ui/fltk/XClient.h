@@ -47,6 +47,10 @@ public:
     // Asks the window to close as a window manager does (WM_DELETE_WINDOW).
     void RequestClose(unsigned long window);
 
+    // Declares a RandR monitor of the screen, primary or not, or removes it.
+    void SetMonitor(const std::string& name, const TRect& bounds, bool primary);
+    void DeleteMonitor(const std::string& name);
+
     // The X grab statuses (0 success, 1 already grabbed, ...).
     int GrabKeyboard();
     int GrabPointer();

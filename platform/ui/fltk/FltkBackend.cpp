@@ -5,16 +5,19 @@
 #include <cstring>
 #include <stdexcept>
 
-#include <FL/Fl.H>
-#include <FL/x.H>
-
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/fltk/FileChooser.h"
 #include "platform/ui/fltk/FormWindow.h"
+#include "platform/ui/fltk/Guarded.h"
 #include "platform/ui/fltk/MessageBoxWindow.h"
 #include "platform/ui/fltk/SurfacePresenter.h"
 #include "platform/ui/fltk/X11Session.h"
+
+// After the model's headers: Xlib's macros (KeyPress, Success) would take
+// names they use.
+#include <FL/Fl.H>
+#include <FL/x.H>
 
 namespace {
 Display* OpenDisplay()
@@ -89,19 +92,6 @@ void FltkBackend::StopTimer(TTimer& timer)
     loop_.StopTimer(timer);
 }
 
-TRect FltkBackend::PlacementOf(const TForm& form) const
-{
-    const int w = form.Width(), h = form.Height();
-    TRect area;
-    switch (form.Position()) {
-    case TPosition::poScreenCenter: area = PrimaryMonitor(); break;
-    case TPosition::poDesktopCenter: area = Rect(0, 0, ScreenSize().X, ScreenSize().Y); break;
-    default: return Bounds(form.Left(), form.Top(), w, h);
-    }
-    return Bounds(area.Left + static_cast<int>((area.Width() - w) / 2),
-                  area.Top + static_cast<int>((area.Height() - h) / 2), w, h);
-}
-
 bool FltkBackend::CoversScreen(const TRect& bounds) const
 {
     const TPoint size = ScreenSize();
@@ -121,10 +111,8 @@ void FltkBackend::ShowForm(TForm& form)
         shown->show();
         return;
     }
-    const TRect bounds = PlacementOf(form);
-    if (bounds != form.BoundsRect())
-        form.SetBounds(bounds.Left, bounds.Top, form.Width(), form.Height());
-
+    // The form has placed itself (centred where its Position says so).
+    const TRect bounds = form.BoundsRect();
     auto window = std::make_unique<FormWindow>(form, bounds, loop_, sharedMemory_);
     // A modal form over a stay-on-top one (the prompt over the saver) must
     // not open beneath it.
@@ -150,6 +138,7 @@ void FltkBackend::ShowForm(TForm& form)
         session_->KeepOnTop(xid, true);
     window->SetKeptOnTop(onTop);
     session_->Activate(xid);
+    window->Controls().SyncAll(form);
     windows_.push_back(std::move(window));
     form.Invalidate();
     loop_.SchedulePresent();
@@ -185,12 +174,22 @@ void FltkBackend::FormChanged(TForm& form)
     loop_.SchedulePresent();
 }
 
-void FltkBackend::ControlChanged(TControl&)
+void FltkBackend::ControlChanged(TControl& control)
 {
+    if (TForm* form = control.ParentForm())
+        if (FormWindow* window = WindowFor(*form)) {
+            window->Controls().Sync(control);
+            window->Controls().SyncFocus(*form);
+        }
     loop_.SchedulePresent();
 }
 
-void FltkBackend::ControlDestroyed(TControl&) {}
+void FltkBackend::ControlDestroyed(TControl& control)
+{
+    // Its form may be going too; ask every window.
+    for (const auto& w : windows_)
+        w->Controls().Remove(control);
+}
 
 void FltkBackend::PresentAll()
 {
@@ -213,8 +212,12 @@ void FltkBackend::Run(TApplication& application)
 
 void FltkBackend::RunModal(TForm& form)
 {
+    // ModalDone asks the form whether it may close once a result is set; a
+    // refusal clears the result and the loop goes on.
     loop_.RunUntil([&] {
-        return form.ModalResult() != mrNone || !form.Visible() || (Application && Application->Terminated());
+        bool done = false;
+        Guarded([&] { done = form.ModalDone(); });
+        return done || !form.Visible() || (Application && Application->Terminated());
     });
 }
 

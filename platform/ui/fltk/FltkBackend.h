@@ -55,7 +55,6 @@ public:
 private:
     void PresentAll();
     FormWindow* WindowFor(const TForm& form) const;
-    TRect PlacementOf(const TForm& form) const;
     bool CoversScreen(const TRect& bounds) const;
     bool AnyOnTop() const;
     // A dialog's window is up: it gets the cursor, the keyboard and, above

@@ -1,15 +1,17 @@
 #include "platform/ui/fltk/FormWindow.h"
 
-#include <FL/Fl.H>
-#include <FL/fl_draw.H>
-#include <FL/fl_utf8.h>
-#include <FL/x.H>
-
 #include "platform/ui/Form.h"
 #include "platform/ui/fltk/EventLoop.h"
 #include "platform/ui/fltk/Guarded.h"
 #include "platform/ui/fltk/KeyCodes.h"
 #include "platform/ui/fltk/SurfacePresenter.h"
+
+// After the model's headers: Xlib's macros (KeyPress, Success) would take
+// names they use.
+#include <FL/Fl.H>
+#include <FL/fl_draw.H>
+#include <FL/fl_utf8.h>
+#include <FL/x.H>
 
 namespace {
 int Int(std::int64_t v)
@@ -32,7 +34,7 @@ char ControlCharacter(std::uint16_t vk)
 
 FormWindow::FormWindow(TForm& form, const TRect& bounds, EventLoop& loop, bool allowSharedMemory)
     : Fl_Window(bounds.Left, bounds.Top, std::max(Int(bounds.Width()), 1), std::max(Int(bounds.Height()), 1)),
-      form_(form), loop_(loop), allowSharedMemory_(allowSharedMemory)
+      form_(form), loop_(loop), allowSharedMemory_(allowSharedMemory), controls_(*this)
 {
     end();
     callback(&FormWindow::OnWindowClose, this);
@@ -127,16 +129,6 @@ void FormWindow::resize(int x, int y, int w, int h)
     loop_.SchedulePresent();
 }
 
-bool FormWindow::ChildAt(int x, int y) const
-{
-    for (int i = children() - 1; i >= 0; --i) {
-        const Fl_Widget* c = child(i);
-        if (c->visible() && x >= c->x() && y >= c->y() && x < c->x() + c->w() && y < c->y() + c->h())
-            return true;
-    }
-    return false;
-}
-
 void FormWindow::DispatchKey()
 {
     const std::uint16_t vk = VirtualKeyFromFltk(Fl::event_key());
@@ -176,13 +168,16 @@ int FormWindow::handle(int event)
     };
     switch (event) {
     case FL_FOCUS:
-    case FL_UNFOCUS:
         Fl_Window::handle(event);
+        // The toolkit hands the focus to a child of its choosing; the
+        // model's is the one.
+        controls_.SyncFocus(form_);
         return 1;
+    case FL_UNFOCUS: Fl_Window::handle(event); return 1;
     case FL_KEYBOARD:
     case FL_SHORTCUT:
-        if (Fl_Window::handle(event))
-            return 1;
+        // Never the toolkit's navigation: tab order and dialog keys are the
+        // model's.
         Guarded([&] { DispatchKey(); });
         loop_.SchedulePresent();
         return 1;
@@ -191,8 +186,6 @@ int FormWindow::handle(int event)
         Fl_Window::handle(event);
         return 1;
     case FL_PUSH:
-        if (ChildAt(x, y))
-            return Fl_Window::handle(event);
         pressed_ = true;
         Guarded([&] { form_.DispatchMouseDown(button(), shift, x, y); });
         loop_.SchedulePresent();

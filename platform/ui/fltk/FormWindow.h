@@ -6,6 +6,7 @@
 #include <FL/Fl_Window.H>
 
 #include "platform/graphics/Rect.h"
+#include "platform/ui/fltk/NativeControls.h"
 
 class EventLoop;
 class SurfacePresenter;
@@ -14,14 +15,16 @@ class TForm;
 // The top-level window of one shown form. Its client area is the form's
 // surface: changed rectangles are pushed to it and exposure repaints from
 // it; the native controls are FLTK children drawn over it. Keys and the
-// mouse go to the form's dispatch in client coordinates, and closing it
-// through the window manager asks the form to Close.
+// mouse, over the controls too, go to the form's dispatch in client
+// coordinates; closing it through the window manager asks the form to
+// Close.
 class FormWindow : public Fl_Window {
 public:
     FormWindow(TForm& form, const TRect& bounds, EventLoop& loop, bool allowSharedMemory);
     ~FormWindow() override;
 
     TForm& Form() const { return form_; }
+    NativeControls& Controls() { return controls_; }
     // The X window, 0 while not shown.
     unsigned long Xid() const;
 
@@ -46,7 +49,6 @@ public:
 private:
     SurfacePresenter& Presenter();
     void DispatchKey();
-    bool ChildAt(int x, int y) const;
     void DamageChildrenUnder(const TRect& r);
     static void OnWindowClose(Fl_Widget* widget, void* self);
 
@@ -54,9 +56,10 @@ private:
     EventLoop& loop_;
     bool allowSharedMemory_;
     std::unique_ptr<SurfacePresenter> presenter_;
+    NativeControls controls_;
     std::vector<TRect> changed_;
     bool applying_ = false;
     bool keptOnTop_ = false;
-    bool pressed_ = false; // a button went down on the form, not a control
+    bool pressed_ = false; // a mouse button went down on the form
     TPoint lastMove_{-1, -1};
 };

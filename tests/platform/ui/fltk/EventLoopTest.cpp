@@ -114,6 +114,8 @@ TEST_F(EventLoopTest, AHandlersExceptionIsReportedAndTheLoopGoesOn)
             answered = true;
             client.Key("Return");
         }
+        if (throws > GiveUpTicks)
+            client.Key("Escape");
         if ((answered && throws > 3) || throws > GiveUpTicks)
             app.Terminate();
     }));

@@ -136,9 +136,11 @@ unsigned long XClient::FindTitled(const std::string& title)
     unsigned long found = 0;
     if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count))
         return 0;
-    for (unsigned i = 0; i < count && !found; ++i)
-        if (WmName(children[i]) == title || NetWmName(children[i]) == title)
-            found = children[i];
+    for (unsigned i = 0; i < count; ++i)
+        if (WmName(children[i]) == title || NetWmName(children[i]) == title) {
+            if (!found || Viewable(children[i]))
+                found = children[i];
+        }
     if (children)
         XFree(children);
     return found;

@@ -27,7 +27,8 @@ public:
     TRect Geometry(unsigned long window);
     // Min and max size from WM_NORMAL_HINTS; zeros where unset.
     TRect SizeHints(unsigned long window);
-    // A root child with this WM_NAME or _NET_WM_NAME; 0 when none.
+    // A root child with this WM_NAME or _NET_WM_NAME, the viewable one
+    // first; 0 when none.
     unsigned long FindTitled(const std::string& title);
     std::string WmName(unsigned long window);
     std::string NetWmName(unsigned long window);

@@ -17,7 +17,6 @@
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Return_Button.H>
 #include <FL/Fl_Round_Button.H>
-#include <FL/Fl_Secret_Input.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
 
@@ -123,7 +122,10 @@ Fl_Widget* NativeControls::Create(Kind kind)
     switch (kind) {
     case Kind::Label: return new Mirror<Fl_Box>();
     case Kind::Edit: return new Mirror<Fl_Input>();
-    case Kind::SecretEdit: return new Mirror<Fl_Secret_Input>();
+    // The toolkit's secret input draws bullets, whatever the PasswordChar;
+    // a plain input that only ever holds the mask characters shows the
+    // model's character and still never sees the secret.
+    case Kind::SecretEdit: return new Mirror<Fl_Input>();
     case Kind::Button: return new Mirror<Fl_Button>();
     case Kind::DefaultButton: return new Mirror<Fl_Return_Button>();
     case Kind::RadioButton: return new Mirror<Fl_Round_Button>();
@@ -200,7 +202,8 @@ void NativeControls::Apply(TControl& control, Kind kind, Fl_Widget& widget)
         input.textsize(font.Size);
         input.textcolor(font.Color);
         input.readonly(edit.ReadOnly());
-        const std::string shown = kind == Kind::SecretEdit ? std::string(edit.Text().size(), '*') : edit.Text();
+        const std::string shown =
+            kind == Kind::SecretEdit ? std::string(edit.Text().size(), edit.PasswordChar()) : edit.Text();
         if (shown != (input.value() ? input.value() : "")) {
             input.value(shown.c_str());
             input.position(input.size());

@@ -10,15 +10,15 @@ class TForm;
 class TWinControl;
 
 // The FLTK widgets that show one form's windowed controls: a label becomes a
-// box, an edit an input (a secret input where the edit has a PasswordChar),
-// a button a button (a return button when it is the Default one), a radio
+// box, an edit an input (holding only PasswordChar characters where the edit
+// has one), a button a button (a return button when it is the Default one), a radio
 // button a round button, a group box a framed box with its caption.
 //
 // They only show. Keys and the mouse go through the form's dispatch, where
 // the model types, clicks, checks, moves the focus and knows the default and
 // cancel buttons; each change it makes comes back here through Sync. So a
-// secret input holds only as many mask characters as the text is long,
-// never the text itself.
+// password edit's widget holds only as many mask characters as the text is
+// long, never the text itself, and has nothing to offer to a selection.
 class NativeControls {
 public:
     explicit NativeControls(Fl_Window& window);

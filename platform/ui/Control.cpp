@@ -124,8 +124,9 @@ void TControl::SetCaption(const std::string& caption)
 {
     if (caption == text_)
         return;
+    // Captions are drawn by the backend's widgets and window frames, not on
+    // the form's surface: nothing to repaint there.
     text_ = caption;
-    Invalidate();
     TextChanged();
 }
 

@@ -60,3 +60,11 @@ TEST_F(EditTest, APasswordCharHidesNothingFromTheModel)
     EXPECT_EQ(edit->Text(), "Geheim");
     EXPECT_EQ(edit->PasswordChar(), '*');
 }
+
+TEST_F(EditTest, TypingRepaintsNothingOnTheFormsSurface)
+{
+    backend.TakePresented(*form);
+    backend.Type(*form, "abc");
+    edit->SetReadOnly(true);
+    EXPECT_TRUE(backend.TakePresented(*form).empty());
+}

@@ -6,13 +6,13 @@
 //     example-dialog [FORM-FILE]
 #include <cstdio>
 #include <exception>
+#include <fstream>
 #include <string>
 
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/FormReader.h"
 #include "platform/classes/HandlerTable.h"
 #include "platform/graphics/Canvas.h"
-#include "platform/system/SmallFile.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Form.h"
@@ -21,6 +21,7 @@
 
 namespace {
 constexpr int Square = 24;
+constexpr std::size_t MaxFormBytes = 1 << 20;
 
 class TfrmExample : public TForm {
 public:
@@ -83,9 +84,13 @@ int main(int argc, char** argv)
 {
     const std::string formFile = argc > 1 ? argv[1] : KV_EXAMPLE_FORM;
     try {
-        std::string text;
-        if (TSmallFile::Read(formFile, 1 << 20, text) != TSmallFileRead::sfOk) {
-            std::fprintf(stderr, "example-dialog: cannot read %s\n", formFile.c_str());
+        std::ifstream in(formFile, std::ios::binary);
+        std::string text(MaxFormBytes + 1, '\0');
+        in.read(text.data(), static_cast<std::streamsize>(text.size()));
+        text.resize(static_cast<std::size_t>(in.gcount()));
+        if (!in.eof() || text.size() > MaxFormBytes) {
+            std::fprintf(stderr, "example-dialog: cannot read %s (at most %zu bytes)\n", formFile.c_str(),
+                         MaxFormBytes);
             return 1;
         }
         FltkBackend backend;

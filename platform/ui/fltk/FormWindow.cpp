@@ -142,6 +142,9 @@ void FormWindow::DispatchKey()
     const TShiftState shift = ShiftStateFromFltk(Fl::event_state());
     if (vk)
         form_.DispatchKeyDown(vk, shift);
+    // With Alt a letter is an accelerator, not a character to type.
+    if (shift & ssAlt)
+        return;
     const char* text = Fl::event_text();
     const int length = Fl::event_length();
     if (length == 0) {

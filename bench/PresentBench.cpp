@@ -111,9 +111,10 @@ void PresentMove(benchmark::State& state, bool sharedMemory)
 }
 
 void BM_PresentMove(benchmark::State& state) { PresentMove(state, true); }
-BENCHMARK(BM_PresentMove);
+// Real time: most of a present is the server's work, in another process.
+BENCHMARK(BM_PresentMove)->UseRealTime();
 
 void BM_PutImageMove(benchmark::State& state) { PresentMove(state, false); }
-BENCHMARK(BM_PutImageMove);
+BENCHMARK(BM_PutImageMove)->UseRealTime();
 
 } // namespace

@@ -13,7 +13,6 @@ object frmPassword: TfrmPassword
   OnKeyDown = FormKeyDown
   object timerHide: TTimer
     Enabled = False
-    Interval = 1000
     OnTimer = timerHideTimer
     Left = 8
     Top = 80

@@ -5,14 +5,14 @@
 #                           pixel, black (palette index 0) is transparent
 #   kolvane-background.bmp  the stored background: same size and format
 #   kolvane-icon.bmp        the program icon: the emblem alone, 32 x 32
-# Then, with the spritetool given as the first argument, the logo's frame-list
-# block and the background picture go into Kolvmain.dfm. The BMP files are
-# the source: a test checks the form against them.
+# Then, through the sprite kit's spritetool (the first argument), the logo's
+# frame-list block and the background picture go into Kolvmain.dfm. The BMP
+# files are the source: a test checks the form against them.
 #
 #   forms/make-artwork.sh build/test/tools/spritetool/spritetool
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-spritetool="${1:-}"
+spritetool="${1:?usage: $0 PATH/TO/spritetool}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
@@ -51,21 +51,23 @@ convert "$work/emblem.png" "$work/word.png" -compose lighten -composite \
 bmp8 "$work/logo.png" -colors 256 BMP3:"$here/kolvane-logo.bmp"
 # The background shares the logo's colours; the saver paints it black.
 bmp8 -size 198x116 radial-gradient:'#10284a'-black -remap "$here/kolvane-logo.bmp" \
-  BMP3:"$here/kolvane-background.bmp"
+  BMP3:"$work/background.bmp"
+# Written again by the kit, so that the file is byte for byte what the form
+# stores after the picture's class name and size.
+"$spritetool" framelist build -o "$work/background.dat" background="$work/background.bmp"
+"$spritetool" framelist extract "$work/background.dat" background -o "$here/kolvane-background.bmp"
 e=$((ring + 2 * S))
 bmp8 "$work/emblem.png" -crop $((2 * e))x$((2 * e))+$((cx - e))+$((cy - e)) +repage \
   -filter box -resize 32x32! -colors 256 BMP3:"$here/kolvane-icon.bmp"
 
-if [ -n "$spritetool" ]; then
-  "$spritetool" framelist build -o "$work/logo.dat" kolvane="$here/kolvane-logo.bmp"
-  "$spritetool" form set "$here/Kolvmain.dfm" spriteKolvane.FrameList.Data "$work/logo.dat"
-  # A picture's block: its class name, then the bitmap's size and file.
-  size=$(stat -c %s "$here/kolvane-background.bmp")
-  {
-    printf '\007TBitmap'
-    printf "\\$(printf %03o $((size & 255)))\\$(printf %03o $(((size >> 8) & 255)))"
-    printf "\\$(printf %03o $(((size >> 16) & 255)))\\$(printf %03o $(((size >> 24) & 255)))"
-    cat "$here/kolvane-background.bmp"
-  } > "$work/background.dat"
-  "$spritetool" form set "$here/Kolvmain.dfm" sbBackground.Picture.Data "$work/background.dat"
-fi
+"$spritetool" framelist build -o "$work/logo.dat" kolvane="$here/kolvane-logo.bmp"
+"$spritetool" form set "$here/Kolvmain.dfm" spriteKolvane.FrameList.Data "$work/logo.dat"
+# A picture's block: its class name, then the bitmap's size and file.
+size=$(stat -c %s "$here/kolvane-background.bmp")
+{
+  printf '\007TBitmap'
+  printf "\\$(printf %03o $((size & 255)))\\$(printf %03o $(((size >> 8) & 255)))"
+  printf "\\$(printf %03o $(((size >> 16) & 255)))\\$(printf %03o $(((size >> 24) & 255)))"
+  cat "$here/kolvane-background.bmp"
+} > "$work/picture.dat"
+"$spritetool" form set "$here/Kolvmain.dfm" sbBackground.Picture.Data "$work/picture.dat"

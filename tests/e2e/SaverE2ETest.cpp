@@ -82,7 +82,7 @@ protected:
         ASSERT_EQ(ChildProcess::Run(argv, environment), 0);
     }
 
-    TBitmap Screenshot()
+    std::unique_ptr<TBitmap> Screenshot()
     {
         const std::string path = (root_ / "shot.bmp").string();
         const int status = ChildProcess::Run(
@@ -91,8 +91,8 @@ protected:
             environment);
         if (status != 0)
             throw std::runtime_error("import failed");
-        TBitmap shot;
-        shot.LoadFromFile(path);
+        auto shot = std::make_unique<TBitmap>();
+        shot->LoadFromFile(path);
         return shot;
     }
 
@@ -101,7 +101,7 @@ protected:
     {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         do {
-            const Scene s = Analyse(Screenshot());
+            const Scene s = Analyse(*Screenshot());
             if (wanted(s))
                 return s;
             std::this_thread::sleep_for(50ms);
@@ -155,7 +155,7 @@ TEST_F(SaverE2ETest, TheSaverCoversTheScreenBlackWithTheLogoInTheMiddleThenItMov
     EXPECT_LE(std::abs(first->Lit.Top - centreY), 10);
 
     std::this_thread::sleep_for(1500ms);
-    const Scene later = Analyse(Screenshot());
+    const Scene later = Analyse(*Screenshot());
     EXPECT_EQ(later.Width(), logo.Width());
     EXPECT_EQ(later.Height(), logo.Height());
     EXPECT_GE(std::abs(later.Lit.Left - first->Lit.Left), 5);
@@ -207,10 +207,10 @@ TEST_F(SaverE2ETest, ASecondStartEndsAtOnceWhileOneRuns)
 
 TEST_F(SaverE2ETest, APreviewRequestEndsAtOnceWithoutAWindow)
 {
-    const Scene before = Analyse(Screenshot());
+    const Scene before = Analyse(*Screenshot());
     auto preview = Start({"/p", "1234"});
     EXPECT_EQ(preview->WaitExit(10s), 0);
-    const Scene after = Analyse(Screenshot());
+    const Scene after = Analyse(*Screenshot());
     EXPECT_EQ(after.LitCount, before.LitCount);
 }
 
@@ -236,12 +236,12 @@ TEST_F(SaverE2ETest, AnOwnEightBitPictureMovesInsteadOfTheLogo)
     EXPECT_EQ(first->Width(), 64);
     EXPECT_EQ(first->Height(), 48);
     EXPECT_EQ(first->LitCount, 64 * 48);
-    const TBitmap shot = Screenshot();
-    const Scene now = Analyse(shot);
-    EXPECT_EQ(shot.Pixel(now.Lit.Left + 1, now.Lit.Top + 1), RGB(255, 0, 0));
-    EXPECT_EQ(shot.Pixel(now.Lit.Right - 2, now.Lit.Top + 1), RGB(0, 255, 0));
+    const auto shot = Screenshot();
+    const Scene now = Analyse(*shot);
+    EXPECT_EQ(shot->Pixel(now.Lit.Left + 1, now.Lit.Top + 1), RGB(255, 0, 0));
+    EXPECT_EQ(shot->Pixel(now.Lit.Right - 2, now.Lit.Top + 1), RGB(0, 255, 0));
     std::this_thread::sleep_for(1500ms);
-    const Scene later = Analyse(Screenshot());
+    const Scene later = Analyse(*Screenshot());
     EXPECT_EQ(later.LitCount, 64 * 48);
     EXPECT_GE(std::abs(later.Lit.Left - first->Lit.Left), 5);
 }

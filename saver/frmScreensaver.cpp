@@ -1,6 +1,7 @@
 #include "saver/frmScreensaver.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "platform/classes/HandlerTable.h"
 #include "platform/graphics/Bitmap.h"
@@ -129,7 +130,11 @@ void TfrmScreensaver::LoadUserImage()
     const std::string path = ReadSettingBool("UseUserImage", false) ? ReadSettingText("UserImage", "") : std::string();
     if (path.empty())
         return;
-    // Whatever is wrong with the picture, the built-in logo stays.
+    // Whatever is wrong with the picture, the built-in logo stays. Only a
+    // regular file is opened: a pipe or a device could block the saver.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return;
     try {
         if (!IsBitmap8Bits(path))
             return;

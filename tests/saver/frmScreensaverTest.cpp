@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <set>
+#include <sys/stat.h>
 
 #include "platform/classes/Exceptions.h"
 #include "platform/graphics/Canvas.h"
@@ -314,6 +315,9 @@ TEST_F(ScreensaverTest, AnOwnPictureOfAtMost8BitsReplacesTheLogo)
     Picture(40, 30, pf24bit)->SaveToFile(own24);
     // An 8-bit header whose pixels are missing.
     WriteFile("broken.bmp", ReadFile("own8.bmp").substr(0, 1100));
+    // Opening a pipe for reading would wait for a writer for ever.
+    const std::string pipe = PathOf("pipe.bmp").string();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
 
     struct Case {
         std::string settings;
@@ -328,6 +332,7 @@ TEST_F(ScreensaverTest, AnOwnPictureOfAtMost8BitsReplacesTheLogo)
         {"UseUserImage=1\nUserImage=" + broken + "\n", false},
         {"UseUserImage=1\nUserImage=" + PathOf("missing.bmp").string() + "\n", false},
         {"UseUserImage=1\nUserImage=" + home_.string() + "\n", false},
+        {"UseUserImage=1\nUserImage=" + pipe + "\n", false},
         {"UseUserImage=1\n", false},
     };
     for (const Case& c : cases) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <sys/stat.h>
@@ -402,6 +403,31 @@ TEST_F(ScreensaverTest, AnOwnPictureOfAtMost8BitsReplacesTheLogo)
         }
         EXPECT_TRUE(backend.MessageBoxes().empty());
     }
+}
+
+// ImageMagick writes a paletted BMP3 with RLE8 compression unless told
+// otherwise, so this is the own picture people most often pick.
+TEST_F(ScreensaverTest, AnRle8PictureAsImageMagickWritesItReplacesTheLogo)
+{
+    const std::string own8 = PathOf("own8.bmp").string();
+    const std::string rle8 = PathOf("own-rle8.bmp").string();
+    Picture(40, 30, pf8bit)->SaveToFile(own8);
+    ASSERT_EQ(std::system(("convert '" + own8 + "' -type Palette 'BMP3:" + rle8 + "'").c_str()), 0);
+    const std::string bytes = ReadFile("own-rle8.bmp");
+    ASSERT_GE(bytes.size(), 34u);
+    ASSERT_EQ(bytes[30], 1) << "expected BI_RLE8 in the info header";
+
+    WriteSettings("UseUserImage=1\nUserImage=" + rle8 + "\n");
+    RestartApplication();
+    TfrmScreensaver& f = CreateAndShow();
+    TSprite& sprite = *f.spriteKolvane;
+    EXPECT_EQ(sprite.CurrentFrame(), TName("Kolvane"));
+    EXPECT_EQ(sprite.GetWidth(), 40);
+    EXPECT_EQ(sprite.GetHeight(), 30);
+    // ImageMagick may reorder the palette; the colours on screen are what count.
+    for (const TPoint p : {TPoint{0, 0}, TPoint{5, 3}, TPoint{39, 29}, TPoint{20, 17}})
+        EXPECT_EQ(f.Surface().Pixel(SpriteAt().X + p.X, SpriteAt().Y + p.Y), Colour(p.X, p.Y)) << p.X << "," << p.Y;
+    EXPECT_TRUE(backend.MessageBoxes().empty());
 }
 
 TEST_F(ScreensaverTest, WindowMessagesAndCloseRequestsChangeNothing)

@@ -24,7 +24,7 @@ done
 echo "Building kolvane optimised in $build ..." >&2
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKOLVANE_TESTS=OFF >/dev/null
 cmake --build "$build" -j2 --target kolvane kolvane_screen_probe >/dev/null
-kolvane="$build/saver/kolvane"
+kolvane="$build/saver/main/kolvane"
 probe="$build/bench/kolvane_screen_probe"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/kolvane-load.XXXXXX")"

@@ -121,6 +121,9 @@ int Start(const char* displayName, char** program)
     if (child < 0)
         return 1;
     if (child == 0) {
+        // Our standard output is what the caller waits to read to its end:
+        // the program, which outlives us, must not hold it open.
+        dup2(STDERR_FILENO, STDOUT_FILENO);
         setenv("DISPLAY", displayName, 1);
         execvp(program[0], program);
         std::perror("kolvane_screen_probe: exec");

@@ -100,10 +100,8 @@ void PresentMove(benchmark::State& state, bool sharedMemory)
     for (auto _ : state) {
         presenter.Put(surface, move);
         presenter.Finish();
-        // Finish waits for the server only where it must (shared memory);
-        // XPutImage waits here too, so both count the server's copy.
-        if (!presenter.UsesSharedMemory())
-            XSync(target.XDisplay(), False);
+        // Finish does not wait for the server; waiting here counts its copy.
+        XSync(target.XDisplay(), False);
     }
     if (sharedMemory && !presenter.UsesSharedMemory())
         state.SkipWithError("the X server refuses MIT-SHM: BM_PresentMove measured XPutImage");

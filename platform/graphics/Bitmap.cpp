@@ -158,8 +158,12 @@ void TBitmap::SetPixel(int x, int y, TColor color)
 
 const std::uint32_t* TBitmap::TrueColourPixels() const
 {
-    // Beyond this the copy costs more memory than the lookups cost time.
-    constexpr std::int64_t MaxTrueColourPixels = std::int64_t{1} << 22;
+    // Sprite strips and small pictures, at most 1 MB of copy. A background
+    // as large as the screen would cost four times its own memory (8 MB at
+    // 1920 x 1080) for lookups that a move of the logo does in microseconds,
+    // and copying from the large copy is no faster once it has left the
+    // cache between two ticks.
+    constexpr std::int64_t MaxTrueColourPixels = std::int64_t{1} << 18;
     if (pixelFormat_ != pf8bit && pixelFormat_ != pf4bit)
         return nullptr;
     if (trueColourValid_)

@@ -1,5 +1,6 @@
 #include "platform/ui/fltk/SurfacePresenter.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <sys/ipc.h>
@@ -7,6 +8,14 @@
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/ui/fltk/X11ErrorTrap.h"
+
+namespace {
+// The shared pool: a move of the logo (about 100 KB) several times over, so
+// that a burst of presents rarely waits; a full repaint of a large screen
+// goes in a few bands.
+constexpr std::size_t PoolBytes = std::size_t{1} << 20;
+constexpr unsigned PoolImageWidth = 256;
+} // namespace
 
 SurfacePresenter::SurfacePresenter(Display* display, Window window, Visual* visual, int depth, bool allowSharedMemory)
     : display_(display), window_(window), visual_(visual), depth_(depth),
@@ -36,7 +45,7 @@ void SurfacePresenter::Put(const TBitmap& surface, const TRect& rect, Region reg
         return;
     if (region)
         XSetRegion(display_, gc_, region);
-    if (sharedAllowed_ && EnsureSharedImage(surface.Width(), surface.Height()))
+    if (sharedAllowed_ && static_cast<std::size_t>(r.Width()) * 4 <= PoolBytes && EnsureSharedImage())
         PutShared(surface, r);
     else
         PutDirect(surface, r);
@@ -46,23 +55,19 @@ void SurfacePresenter::Put(const TBitmap& surface, const TRect& rect, Region reg
 
 void SurfacePresenter::Finish()
 {
-    if (pending_)
-        XSync(display_, False);
-    else
-        XFlush(display_);
-    pending_ = false;
+    XFlush(display_);
 }
 
-bool SurfacePresenter::EnsureSharedImage(int width, int height)
+bool SurfacePresenter::EnsureSharedImage()
 {
-    if (shared_ && shared_->width >= width && shared_->height >= height)
+    if (shared_)
         return true;
-    const int w = shared_ ? std::max(width, shared_->width) : width;
-    const int h = shared_ ? std::max(height, shared_->height) : height;
-    ReleaseSharedImage();
+    // The image only lends its format to each put, which describes its own
+    // rectangle inside the pool; its size is the pool's.
+    const unsigned w = PoolImageWidth;
+    const unsigned h = static_cast<unsigned>(PoolBytes / (PoolImageWidth * 4));
 
-    XImage* image = XShmCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, nullptr, &segment_,
-                                    static_cast<unsigned>(w), static_cast<unsigned>(h));
+    XImage* image = XShmCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, nullptr, &segment_, w, h);
     if (!image || image->bits_per_pixel != 32) {
         if (image)
             XDestroyImage(image);
@@ -114,19 +119,36 @@ void SurfacePresenter::ReleaseSharedImage()
     shared_->data = nullptr;
     XDestroyImage(shared_);
     shared_ = nullptr;
-    pending_ = false;
+    poolUsed_ = 0;
 }
 
 void SurfacePresenter::PutShared(const TBitmap& surface, const TRect& r)
 {
     const auto width = static_cast<std::size_t>(r.Width());
-    for (int y = r.Top; y < r.Bottom; ++y) {
-        char* row = shared_->data + static_cast<std::ptrdiff_t>(y) * shared_->bytes_per_line;
-        std::memcpy(row + static_cast<std::ptrdiff_t>(r.Left) * 4, surface.ScanLine32(y) + r.Left, width * 4);
+    const std::size_t rowBytes = width * 4;
+    const int bandRows = static_cast<int>(std::min<std::size_t>(PoolBytes / rowBytes, static_cast<std::size_t>(r.Height())));
+    for (int top = r.Top; top < r.Bottom; top += bandRows) {
+        const int rows = std::min(bandRows, r.Bottom - top);
+        const std::size_t bytes = rowBytes * static_cast<std::size_t>(rows);
+        if (poolUsed_ + bytes > PoolBytes) {
+            // The server may still read what is there.
+            XSync(display_, False);
+            poolUsed_ = 0;
+        }
+        char* pixels = shared_->data + poolUsed_;
+        for (int y = 0; y < rows; ++y)
+            std::memcpy(pixels + static_cast<std::size_t>(y) * rowBytes, surface.ScanLine32(top + y) + r.Left, rowBytes);
+        // XShmPutImage takes the offset into the segment from Data, and the
+        // layout from the rest: a header for just these rows.
+        XImage band = *shared_;
+        band.data = pixels;
+        band.width = static_cast<int>(width);
+        band.height = rows;
+        band.bytes_per_line = static_cast<int>(rowBytes);
+        XShmPutImage(display_, window_, gc_, &band, 0, 0, r.Left, top, static_cast<unsigned>(width),
+                     static_cast<unsigned>(rows), False);
+        poolUsed_ += bytes;
     }
-    XShmPutImage(display_, window_, gc_, shared_, r.Left, r.Top, r.Left, r.Top, static_cast<unsigned>(r.Width()),
-                 static_cast<unsigned>(r.Height()), False);
-    pending_ = true;
 }
 
 void SurfacePresenter::PutDirect(const TBitmap& surface, const TRect& r)

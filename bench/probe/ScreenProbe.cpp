@@ -6,9 +6,10 @@
 //     just before exec to that pixel. PROGRAM keeps running.
 //   kolvane_screen_probe ticks DISPLAY SECONDS
 //     Follows what is not black on the screen and prints "COUNT MEAN WORST":
-//     the number of changes seen, their mean and their longest period in
-//     milliseconds. The server handles one request at a time, so one present
-//     is never seen half done.
+//     the number of periods between the changes seen, their mean and the
+//     longest, in milliseconds. Changes less than 30 ms apart count as one
+//     (a large move is sent in bands). A tick that leaves the picture where
+//     it was (held at an edge) shows no change.
 //
 // It runs on a black screen (Xvfb -br): every pixel that is not black is the
 // saver's picture.
@@ -32,6 +33,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+constexpr int SameTickMs = 30;
 
 struct Box {
     int x = 0, y = 0, w = 0, h = 0;
@@ -220,9 +222,13 @@ int Ticks(const char* displayName, double seconds)
         if (pixels == last)
             continue;
         const Clock::time_point now = Clock::now();
-        if (previous != Clock::time_point{})
-            periods.push_back(Milliseconds(now - previous));
-        previous = now;
+        // A large move reaches the server in bands; changes this close
+        // together are one tick.
+        if (previous == Clock::time_point{} || now - previous >= std::chrono::milliseconds(SameTickMs)) {
+            if (previous != Clock::time_point{})
+                periods.push_back(Milliseconds(now - previous));
+            previous = now;
+        }
         // Follow the picture, then read the new place once as it is now.
         const Box found = LitBox(watch, pixels);
         if (found.w > 0) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -72,7 +73,9 @@ public:
     // The primary monitor's rectangle in screen coordinates; dialogs centre
     // on it.
     virtual TRect PrimaryMonitor() const = 0;
-    // The whole screen (every monitor together), from (0, 0).
+    // The whole screen (every monitor together), from (0, 0). When it or
+    // its monitors change, the backend calls
+    // Application->ScreenChanged().
     virtual TPoint ScreenSize() const = 0;
     // The cursor of every window of the program.
     virtual void SetCursor(TCursor cursor) = 0;
@@ -83,7 +86,13 @@ public:
     // Whether a top-level window of any program has this exact title.
     virtual bool FindWindowByTitle(const std::string& title) = 0;
     // Takes the keyboard and pointer grabs of the whole display, or releases
-    // them; a refused grab takes nothing.
+    // them; a refused grab takes nothing. Grabs once taken are held until
+    // released: the backend takes them again after every modal loop and
+    // dialog, whose toolkit may let them go, and checks them on a watchdog
+    // tick.
     virtual TGrabResult GrabInput() = 0;
+    // GrabInput, tried again about once a second while another client holds
+    // a grab (an open menu, say), until Patience has passed; the last answer.
+    virtual TGrabResult GrabInputWithin(std::chrono::milliseconds patience) = 0;
     virtual void ReleaseInput() = 0;
 };

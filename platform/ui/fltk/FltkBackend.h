@@ -50,6 +50,7 @@ public:
     void SetApplicationTitle(const std::string& title) override;
     bool FindWindowByTitle(const std::string& title) override;
     TGrabResult GrabInput() override;
+    TGrabResult GrabInputWithin(std::chrono::milliseconds patience) override;
     void ReleaseInput() override;
 
 private:

@@ -1,5 +1,6 @@
 #include "tests/platform/ui/fltk/XClient.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <X11/Xatom.h>
@@ -193,6 +194,21 @@ unsigned long XClient::CreateWindow(const TRect& bounds, const std::string& wmNa
     return w;
 }
 
+unsigned long XClient::MapPopup(const TRect& bounds, std::uint32_t background)
+{
+    Display* d = D(display_);
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.background_pixel = background;
+    const Window w = XCreateWindow(d, DefaultRootWindow(d), bounds.Left, bounds.Top,
+                                   static_cast<unsigned>(bounds.Width()), static_cast<unsigned>(bounds.Height()), 0,
+                                   CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel,
+                                   &attributes);
+    XMapRaised(d, w);
+    XSync(d, False);
+    return w;
+}
+
 void XClient::Destroy(unsigned long window)
 {
     XDestroyWindow(D(display_), window);
@@ -236,6 +252,51 @@ void XClient::DeleteMonitor(const std::string& name)
     Display* d = D(display_);
     XRRDeleteMonitor(d, DefaultRootWindow(d), XInternAtom(d, name.c_str(), False));
     XSync(d, False);
+}
+
+bool XClient::SetScreenSize(int width, int height)
+{
+    Display* d = D(display_);
+    const Window root = DefaultRootWindow(d);
+    int minW = 0, minH = 0, maxW = 0, maxH = 0;
+    if (!XRRGetScreenSizeRange(d, root, &minW, &minH, &maxW, &maxH) || width < minW || width > maxW ||
+        height < minH || height > maxH)
+        return false;
+    XRRScreenResources* resources = XRRGetScreenResources(d, root);
+    // The server refuses a screen smaller than a CRTC on it.
+    for (int i = 0; i < resources->ncrtc; ++i) {
+        XRRCrtcInfo* info = XRRGetCrtcInfo(d, resources, resources->crtcs[i]);
+        if (info->mode != None && (info->x + static_cast<int>(info->width) > width ||
+                                   info->y + static_cast<int>(info->height) > height)) {
+            offCrtcs_.push_back({resources->crtcs[i], info->mode, info->noutput ? info->outputs[0] : None, info->x,
+                                 info->y, static_cast<int>(info->width), static_cast<int>(info->height)});
+            XRRSetCrtcConfig(d, resources, resources->crtcs[i], CurrentTime, 0, 0, None, RR_Rotate_0, nullptr, 0);
+        }
+        XRRFreeCrtcInfo(info);
+    }
+    const int screen = DefaultScreen(d);
+    const int mmW = DisplayWidthMM(d, screen) * width / DisplayWidth(d, screen);
+    const int mmH = DisplayHeightMM(d, screen) * height / DisplayHeight(d, screen);
+    XRRSetScreenSize(d, root, width, height, std::max(mmW, 1), std::max(mmH, 1));
+    for (auto it = offCrtcs_.begin(); it != offCrtcs_.end();) {
+        if (it->X + it->Width <= width && it->Y + it->Height <= height) {
+            RROutput output = it->Output;
+            XRRSetCrtcConfig(d, resources, it->Crtc, CurrentTime, it->X, it->Y, it->Mode, RR_Rotate_0, &output,
+                             output != None ? 1 : 0);
+            it = offCrtcs_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    XRRFreeScreenResources(resources);
+    XSync(d, False);
+    return true;
+}
+
+unsigned long XClient::SelectionOwner(const std::string& selection)
+{
+    Display* d = D(display_);
+    return XGetSelectionOwner(d, XInternAtom(d, selection.c_str(), False));
 }
 
 int XClient::GrabKeyboard()

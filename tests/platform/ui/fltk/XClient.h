@@ -44,6 +44,8 @@ public:
     // _NET_WM_NAME, or both; mapped or not. Background is 0x00RRGGBB.
     unsigned long CreateWindow(const TRect& bounds, const std::string& wmName, const std::string& netWmName,
                                bool map, std::uint32_t background = 0xFFFFFF);
+    // An override-redirect window (a menu, a notification) mapped on top.
+    unsigned long MapPopup(const TRect& bounds, std::uint32_t background);
     void Destroy(unsigned long window);
     // Asks the window to close as a window manager does (WM_DELETE_WINDOW).
     void RequestClose(unsigned long window);
@@ -51,6 +53,11 @@ public:
     // Declares a RandR monitor of the screen, primary or not, or removes it.
     void SetMonitor(const std::string& name, const TRect& bounds, bool primary);
     void DeleteMonitor(const std::string& name);
+    // Resizes the screen through RandR, turning off the CRTCs that no longer
+    // fit and back on those that fit again; false outside the server's range.
+    bool SetScreenSize(int width, int height);
+    // The window owning a selection ("PRIMARY", "CLIPBOARD"), 0 when none.
+    unsigned long SelectionOwner(const std::string& selection);
 
     // The X grab statuses (0 success, 1 already grabbed, ...).
     int GrabKeyboard();
@@ -58,5 +65,11 @@ public:
     void Ungrab();
 
 private:
+    struct OffCrtc {
+        unsigned long Crtc, Mode, Output;
+        int X, Y, Width, Height;
+    };
+
     void* display_;
+    std::vector<OffCrtc> offCrtcs_;
 };

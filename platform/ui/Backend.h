@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/graphics/Rect.h"
 #include "platform/ui/UiTypes.h"
@@ -95,4 +96,8 @@ public:
     // a grab (an open menu, say), until Patience has passed; the last answer.
     virtual TGrabResult GrabInputWithin(std::chrono::milliseconds patience) = 0;
     virtual void ReleaseInput() = 0;
+    // The keyboard map's keys that let a user or the server break every
+    // grab: "XF86Ungrab", "XF86ClearGrab", "Terminate_Server" (the last only
+    // bites where the server's DontZap is off, which no client can see).
+    virtual std::vector<std::string> GrabBreakingKeys() = 0;
 };

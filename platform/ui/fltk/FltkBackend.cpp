@@ -313,3 +313,8 @@ void FltkBackend::ReleaseInput()
 {
     session_->ReleaseInput();
 }
+
+std::vector<std::string> FltkBackend::GrabBreakingKeys()
+{
+    return session_->GrabBreakingKeys();
+}

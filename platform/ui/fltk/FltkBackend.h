@@ -52,6 +52,7 @@ public:
     TGrabResult GrabInput() override;
     TGrabResult GrabInputWithin(std::chrono::milliseconds patience) override;
     void ReleaseInput() override;
+    std::vector<std::string> GrabBreakingKeys() override;
 
 private:
     void PresentAll();

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 
 #include <FL/Fl.H>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/XKBlib.h>
 #include <X11/extensions/Xrandr.h>
 
 #include "platform/ui/fltk/X11ErrorTrap.h"
@@ -386,4 +388,40 @@ int X11Session::OnXEvent(void* event, void* self)
     if (subject != session->root_ && !session->Owns(subject))
         session->RaiseKeptWindows();
     return 0;
+}
+
+std::vector<std::string> X11Session::GrabBreakingKeys() const
+{
+    std::vector<std::string> found;
+    int opcode = 0, event = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+    if (!XkbQueryExtension(display_, &opcode, &event, &error, &major, &minor))
+        return found;
+    XkbDescPtr xkb = XkbGetMap(display_, XkbKeySymsMask | XkbKeyActionsMask, XkbUseCoreKbd);
+    if (!xkb)
+        return found;
+    // The actions the server runs for a key, whatever its symbol says: the
+    // server's own private ones that break grabs, and the one that ends it.
+    bool ungrab = false, clearGrab = false, terminate = false;
+    for (int key = xkb->min_key_code; key <= xkb->max_key_code; ++key) {
+        if (!XkbKeyHasActions(xkb, key))
+            continue;
+        const XkbAction* actions = XkbKeyActionsPtr(xkb, key);
+        for (int i = 0; i < XkbKeyNumActions(xkb, key); ++i) {
+            const XkbAnyAction& action = actions[i].any;
+            if (action.type == XkbSA_Terminate)
+                terminate = true;
+            else if (action.type == XkbSA_XFree86Private) {
+                ungrab = ungrab || std::memcmp(action.data, "Ungrab", 6) == 0;
+                clearGrab = clearGrab || std::memcmp(action.data, "ClsGrb", 6) == 0;
+            }
+        }
+    }
+    XkbFreeKeyboard(xkb, 0, True);
+    if (ungrab)
+        found.emplace_back("XF86Ungrab");
+    if (clearGrab)
+        found.emplace_back("XF86ClearGrab");
+    if (terminate)
+        found.emplace_back("Terminate_Server");
+    return found;
 }

@@ -59,6 +59,10 @@ public:
     // on stderr and tried on every tick after.
     void Reassert();
 
+    // The keys of the keyboard map whose actions break grabs: see
+    // Backend::GrabBreakingKeys.
+    std::vector<std::string> GrabBreakingKeys() const;
+
     // Runs after the server has changed the screen's size or its monitors.
     void OnScreenChange(std::function<void()> handler) { screenChanged_ = std::move(handler); }
 

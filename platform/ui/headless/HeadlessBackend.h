@@ -116,6 +116,8 @@ public:
     // How often the held grabs were taken again after a modal loop or a
     // dialog, as the real backend does.
     int Reasserts() const { return reasserts_; }
+    // What GrabBreakingKeys answers; nothing at first.
+    void SetGrabBreakingKeys(std::vector<std::string> keys) { grabBreakingKeys_ = std::move(keys); }
 
     void StartTimer(TTimer& timer) override;
     void StopTimer(TTimer& timer) override;
@@ -137,6 +139,7 @@ public:
     TGrabResult GrabInput() override;
     TGrabResult GrabInputWithin(std::chrono::milliseconds patience) override;
     void ReleaseInput() override;
+    std::vector<std::string> GrabBreakingKeys() override { return grabBreakingKeys_; }
 
 private:
     struct Schedule {
@@ -174,4 +177,5 @@ private:
     int releaseCalls_ = 0;
     bool grabbed_ = false;
     int reasserts_ = 0;
+    std::vector<std::string> grabBreakingKeys_;
 };

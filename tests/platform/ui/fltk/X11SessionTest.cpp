@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -203,4 +204,28 @@ TEST_F(X11SessionTest, ACoverFollowsTheScreenThroughRandR)
     const std::vector<std::uint32_t> black(static_cast<std::size_t>(ScreenWidth * ScreenHeight), 0);
     EXPECT_TRUE(WaitUntil([&] { return client.Geometry(window) == screen && client.ReadScreen(screen) == black; }));
     EXPECT_EQ(cover->BoundsRect(), screen);
+}
+
+TEST_F(X11SessionTest, KeysThatBreakGrabsAreFoundByTheirActions)
+{
+    const auto has = [](const std::vector<std::string>& keys, const std::string& name) {
+        return std::find(keys.begin(), keys.end(), name) != keys.end();
+    };
+    const std::vector<std::string> before = Backend().GrabBreakingKeys();
+    ASSERT_FALSE(has(before, "XF86Ungrab"));
+    ASSERT_FALSE(has(before, "Terminate_Server"));
+
+    // The symbol alone does nothing without the keyboard option that gives
+    // it its action.
+    const int ungrab = client.BindKey("XF86Ungrab");
+    EXPECT_FALSE(has(Backend().GrabBreakingKeys(), "XF86Ungrab"));
+    client.SetPrivateAction(ungrab, "Ungrab");
+    const int zap = client.BindKey("Terminate_Server"); // the core compat map gives it Terminate()
+    const std::vector<std::string> after = Backend().GrabBreakingKeys();
+    client.UnbindKey(ungrab);
+    client.UnbindKey(zap);
+    EXPECT_TRUE(has(after, "XF86Ungrab"));
+    EXPECT_TRUE(has(after, "Terminate_Server"));
+    EXPECT_FALSE(has(after, "XF86ClearGrab"));
+    EXPECT_FALSE(has(Backend().GrabBreakingKeys(), "XF86Ungrab"));
 }

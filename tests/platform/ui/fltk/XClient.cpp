@@ -5,6 +5,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/XKBlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
@@ -297,6 +298,58 @@ unsigned long XClient::SelectionOwner(const std::string& selection)
 {
     Display* d = D(display_);
     return XGetSelectionOwner(d, XInternAtom(d, selection.c_str(), False));
+}
+
+int XClient::BindKey(const std::string& keysym)
+{
+    Display* d = D(display_);
+    int low = 0, high = 0, perCode = 0;
+    XDisplayKeycodes(d, &low, &high);
+    KeySym* map = XGetKeyboardMapping(d, static_cast<KeyCode>(low), high - low + 1, &perCode);
+    int free = 0;
+    for (int code = high; code >= low && !free; --code) {
+        bool empty = true;
+        for (int i = 0; i < perCode; ++i)
+            empty = empty && map[(code - low) * perCode + i] == NoSymbol;
+        if (empty)
+            free = code;
+    }
+    XFree(map);
+    if (!free)
+        throw std::runtime_error("no free key code");
+    KeySym sym = XStringToKeysym(keysym.c_str());
+    if (sym == NoSymbol)
+        throw std::runtime_error("unknown keysym " + keysym);
+    XChangeKeyboardMapping(d, free, 1, &sym, 1);
+    XSync(d, False);
+    return free;
+}
+
+void XClient::UnbindKey(int keycode)
+{
+    Display* d = D(display_);
+    KeySym none = NoSymbol;
+    XChangeKeyboardMapping(d, keycode, 1, &none, 1);
+    XSync(d, False);
+}
+
+void XClient::SetPrivateAction(int keycode, const std::string& data)
+{
+    Display* d = D(display_);
+    XkbDescPtr xkb = XkbGetMap(d, XkbAllClientInfoMask | XkbAllServerInfoMask, XkbUseCoreKbd);
+    if (!xkb)
+        throw std::runtime_error("no keyboard map");
+    XkbAction* actions = XkbResizeKeyActions(xkb, keycode, 1);
+    actions[0] = XkbAction{};
+    actions[0].any.type = XkbSA_XFree86Private;
+    std::copy_n(data.begin(), std::min<std::size_t>(data.size(), XkbAnyActionDataSize), actions[0].any.data);
+    XkbMapChangesRec changes{};
+    changes.changed = XkbKeyActionsMask;
+    changes.first_key_act = static_cast<KeyCode>(keycode);
+    changes.num_key_acts = 1;
+    XkbChangeMap(d, xkb, &changes);
+    XkbFreeKeyboard(xkb, 0, True);
+    XSync(d, False);
 }
 
 int XClient::GrabKeyboard()

@@ -59,6 +59,14 @@ public:
     // The window owning a selection ("PRIMARY", "CLIPBOARD"), 0 when none.
     unsigned long SelectionOwner(const std::string& selection);
 
+    // Binds a free key code to a keysym ("XF86Ungrab"), as xmodmap would, and
+    // returns it; Unbind clears it again.
+    int BindKey(const std::string& keysym);
+    void UnbindKey(int keycode);
+    // Gives a key the server's private action Data ("Ungrab", "ClsGrb"), as
+    // the keyboard option grab:break_actions does.
+    void SetPrivateAction(int keycode, const std::string& data);
+
     // The X grab statuses (0 success, 1 already grabbed, ...).
     int GrabKeyboard();
     int GrabPointer();

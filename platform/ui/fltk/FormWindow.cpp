@@ -85,8 +85,13 @@ void FormWindow::Present()
     if (!shown() || changed_.empty())
         return;
     for (const TRect& r : changed_) {
-        Presenter().Put(form_.Surface(), r);
-        DamageChildrenUnder(r);
+        // Under the native controls the toolkit draws: the surface and then
+        // every control over that area, in their order. Elsewhere the
+        // surface goes straight to the window.
+        if (UnderControls(r))
+            damage(FL_DAMAGE_ALL, r.Left, r.Top, static_cast<int>(r.Width()), static_cast<int>(r.Height()));
+        else
+            Presenter().Put(form_.Surface(), r);
     }
 }
 
@@ -96,24 +101,26 @@ void FormWindow::FinishPresent()
         presenter_->Finish();
 }
 
-// A put covers the native controls under it; they draw again on top.
-void FormWindow::DamageChildrenUnder(const TRect& r)
+bool FormWindow::UnderControls(const TRect& r)
 {
     for (int i = 0; i < children(); ++i) {
-        Fl_Widget* c = child(i);
+        const Fl_Widget* c = child(i);
         TRect common;
         if (c->visible() && IntersectRect(common, r, Bounds(c->x(), c->y(), c->w(), c->h())))
-            c->damage(FL_DAMAGE_ALL);
+            return true;
     }
+    return false;
 }
 
 void FormWindow::draw()
 {
     if (damage() & ~FL_DAMAGE_CHILD) {
+        // Exactly the damaged region: the children are drawn again only
+        // inside it, so the surface must not cover them beyond it.
         int x0, y0, w0, h0;
         fl_clip_box(0, 0, w(), h(), x0, y0, w0, h0);
         Guarded([&] { form_.Update(); });
-        Presenter().Put(form_.Surface(), Bounds(x0, y0, w0, h0));
+        Presenter().Put(form_.Surface(), Bounds(x0, y0, w0, h0), fl_clip_region());
         Presenter().Finish();
     }
     draw_children();
@@ -135,6 +142,9 @@ void FormWindow::DispatchKey()
     const TShiftState shift = ShiftStateFromFltk(Fl::event_state());
     if (vk)
         form_.DispatchKeyDown(vk, shift);
+    // With Alt a letter is an accelerator, not a character to type.
+    if (shift & ssAlt)
+        return;
     const char* text = Fl::event_text();
     const int length = Fl::event_length();
     if (length == 0) {

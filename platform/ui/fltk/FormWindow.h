@@ -49,7 +49,7 @@ public:
 private:
     SurfacePresenter& Presenter();
     void DispatchKey();
-    void DamageChildrenUnder(const TRect& r);
+    bool UnderControls(const TRect& r);
     static void OnWindowClose(Fl_Widget* widget, void* self);
 
     TForm& form_;

@@ -26,7 +26,8 @@ namespace {
 template <class W>
 class Mirror : public W {
 public:
-    Mirror() : W(0, 0, 1, 1) {}
+    // A caption's '&' underlines its accelerator letter, as on buttons.
+    Mirror() : W(0, 0, 1, 1) { this->set_flag(Fl_Widget::SHORTCUT_LABEL); }
 
     int handle(int event) override
     {
@@ -58,7 +59,7 @@ public:
 // A frame with the caption over its top line, filled with its colour.
 class GroupBoxWidget : public Fl_Widget {
 public:
-    GroupBoxWidget() : Fl_Widget(0, 0, 1, 1) {}
+    GroupBoxWidget() : Fl_Widget(0, 0, 1, 1) { set_flag(SHORTCUT_LABEL); }
 
     void draw() override
     {

@@ -29,15 +29,19 @@ bool SurfacePresenter::VisualFits(const Visual* visual, int depth)
            visual->blue_mask == 0xFF;
 }
 
-void SurfacePresenter::Put(const TBitmap& surface, const TRect& rect)
+void SurfacePresenter::Put(const TBitmap& surface, const TRect& rect, Region region)
 {
     TRect r;
     if (surface.Empty() || !IntersectRect(r, rect, Rect(0, 0, surface.Width(), surface.Height())))
         return;
+    if (region)
+        XSetRegion(display_, gc_, region);
     if (sharedAllowed_ && EnsureSharedImage(surface.Width(), surface.Height()))
         PutShared(surface, r);
     else
         PutDirect(surface, r);
+    if (region)
+        XSetClipMask(display_, gc_, None);
 }
 
 void SurfacePresenter::Finish()

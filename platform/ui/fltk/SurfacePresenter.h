@@ -22,8 +22,9 @@ public:
     SurfacePresenter(const SurfacePresenter&) = delete;
     SurfacePresenter& operator=(const SurfacePresenter&) = delete;
 
-    // Queues Rect (clipped to the surface) for the window.
-    void Put(const TBitmap& surface, const TRect& rect);
+    // Queues Rect (clipped to the surface) for the window; with a Region,
+    // only what lies inside it reaches the window.
+    void Put(const TBitmap& surface, const TRect& rect, Region region = nullptr);
     // Waits until the server has read every queued shared image, so the next
     // Put may write into it again. One round trip for a whole burst of Puts.
     void Finish();

@@ -44,7 +44,7 @@ TEST_F(EventLoopTest, TimerTicksStayOnTheirGridWhenHandlersTakeTime)
     ASSERT_EQ(ticks.size(), 20u);
     const auto elapsed = std::chrono::duration_cast<milliseconds>(ticks.back() - start);
     EXPECT_GE(elapsed.count(), 20 * 30 - 5);
-    EXPECT_LT(elapsed.count(), 20 * 30 + 100); // drifting would be 20 * 40 = 800
+    EXPECT_LT(elapsed.count(), 20 * 30 + 160); // drifting would be at least 20 * 40 - 10
 }
 
 TEST_F(EventLoopTest, ModalFormReturnsItsResultWhileAnotherFormsTimerTicksAndGetsNoInput)

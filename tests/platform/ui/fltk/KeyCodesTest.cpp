@@ -30,7 +30,7 @@ protected:
 
 struct KeyCase {
     const char* Keysym;
-    bool Shift;
+    TShiftState Shift;
     std::uint16_t VirtualKey;
     const char* Text;
 };
@@ -39,11 +39,10 @@ struct KeyCase {
 TEST_F(InputTest, KeysReachTheFormAsVirtualKeyCodesAndCharacters)
 {
     const KeyCase cases[] = {
-        {"a", false, 'A', "a"},       {"a", true, 'A', "A"},           {"7", false, '7', "7"},
-        {"Return", false, 13, "\r"},  {"Escape", false, 27, "\x1b"},  {"Tab", false, 9, "\t"},
-        {"BackSpace", false, 8, "\b"}, {"Left", false, 37, ""},        {"Up", false, 38, ""},
-        {"Right", false, 39, ""},     {"Down", false, 40, ""},         {"F1", false, 112, ""},
-        {"F12", false, 123, ""},      {"Delete", false, 46, ""},       {"space", false, 32, " "},
+        {"a", 0, 'A', "a"},        {"a", ssShift, 'A', "A"},  {"a", ssAlt, 'A', ""},       {"7", 0, '7', "7"},
+        {"Return", 0, 13, "\r"},   {"Escape", 0, 27, "\x1b"},  {"Tab", 0, 9, "\t"},         {"BackSpace", 0, 8, "\b"},
+        {"Left", 0, 37, ""},       {"Up", 0, 38, ""},         {"Right", 0, 39, ""},        {"Down", 0, 40, ""},
+        {"F1", 0, 112, ""},        {"F12", 0, 123, ""},       {"Delete", 0, 46, ""},       {"space", 0, 32, " "},
     };
     ShowAndWait(*form);
     for (const KeyCase& c : cases) {
@@ -51,13 +50,15 @@ TEST_F(InputTest, KeysReachTheFormAsVirtualKeyCodesAndCharacters)
         keys.clear();
         shifts.clear();
         chars.clear();
-        client.Key(c.Keysym, c.Shift);
+        client.Key(c.Keysym, c.Shift == ssShift, c.Shift == ssAlt);
         ASSERT_TRUE(WaitUntil([&] { return !keys.empty() && keys.back() == c.VirtualKey; }));
+        // The modifier's own key comes first.
+        const std::uint16_t modifier = c.Shift == ssShift ? 16 : 18;
         if (c.Shift)
-            EXPECT_EQ(keys, (std::vector<std::uint16_t>{16, c.VirtualKey}));
+            EXPECT_EQ(keys, (std::vector<std::uint16_t>{modifier, c.VirtualKey}));
         else
             EXPECT_EQ(keys, std::vector<std::uint16_t>{c.VirtualKey});
-        EXPECT_EQ(shifts.back(), c.Shift ? ssShift : 0);
+        EXPECT_EQ(shifts.back(), c.Shift);
         EXPECT_EQ(chars, c.Text);
     }
 }

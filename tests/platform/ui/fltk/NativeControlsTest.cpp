@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/graphics/Canvas.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Form.h"
@@ -196,4 +197,23 @@ TEST_F(NativeControlsTest, ColourEnabledCaptionAndFontFollowTheModel)
 
     ok->SetCaption("Save");
     EXPECT_TRUE(WaitUntil([&] { return Area(*ok) != before; }));
+}
+
+TEST_F(NativeControlsTest, ControlsStayOverTheSurfaceWhenItChangesUnderThem)
+{
+    ShowAndWait(*form);
+    std::vector<std::uint32_t> button;
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::vector<std::uint32_t> now = Area(*ok);
+        const bool settled = now == button;
+        button = now;
+        return settled;
+    }));
+    // Drawing outside a repaint, under both buttons and around them.
+    form->Canvas().Brush().SetColor(clRed);
+    form->Canvas().FillRect(Rect(0, 140, 300, 200));
+    form->MarkChanged(Rect(0, 140, 300, 200));
+    const unsigned long w = Backend().WindowOf(*form);
+    EXPECT_TRUE(WaitUntil([&] { return client.ReadWindow(w, Bounds(5, 190, 1, 1))[0] == 0xFF0000u; }));
+    EXPECT_EQ(Area(*ok), button);
 }

@@ -148,17 +148,22 @@ unsigned long XClient::FindTitled(const std::string& title)
     return found;
 }
 
-void XClient::Key(const std::string& keysym, bool shift)
+void XClient::Key(const std::string& keysym, bool shift, bool alt)
 {
     Display* d = D(display_);
     const KeyCode code = XKeysymToKeycode(d, XStringToKeysym(keysym.c_str()));
     if (code == 0)
         throw std::runtime_error("no key for " + keysym);
     const KeyCode shiftCode = XKeysymToKeycode(d, XK_Shift_L);
+    const KeyCode altCode = XKeysymToKeycode(d, XK_Alt_L);
     if (shift)
         XTestFakeKeyEvent(d, shiftCode, True, 0);
+    if (alt)
+        XTestFakeKeyEvent(d, altCode, True, 0);
     XTestFakeKeyEvent(d, code, True, 0);
     XTestFakeKeyEvent(d, code, False, 0);
+    if (alt)
+        XTestFakeKeyEvent(d, altCode, False, 0);
     if (shift)
         XTestFakeKeyEvent(d, shiftCode, False, 0);
     XSync(d, False);

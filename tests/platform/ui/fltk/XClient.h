@@ -34,9 +34,9 @@ public:
     std::string NetWmName(unsigned long window);
 
     // XTest input, flushed: a key by keysym name ("a", "Return", "Tab",
-    // "F1"), optionally with Shift; pointer moves and button presses in root
-    // coordinates.
-    void Key(const std::string& keysym, bool shift = false);
+    // "F1"), optionally with Shift or Alt; pointer moves and button presses
+    // in root coordinates.
+    void Key(const std::string& keysym, bool shift = false, bool alt = false);
     void MoveTo(int x, int y);
     void Button(int button, bool down);
 

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "platform/system/SecretProcess.h"
+#include "platform/system/SleepLock.h"
 
 #include <X11/Xlib.h>
 
@@ -295,12 +296,7 @@ void LockGuard::Start()
     ::close(link[1]);
     // The sleep lock of a host (xss-lock) is the saver's to close, once it
     // covers the screen; the guard's copy must not keep it.
-    if (const char* sleepLock = std::getenv("XSS_SLEEP_LOCK_FD")) {
-        char* end = nullptr;
-        const long fd = std::strtol(sleepLock, &end, 10);
-        if (end != sleepLock && *end == '\0' && fd > STDERR_FILENO && fd < 65536)
-            ::close(static_cast<int>(fd));
-    }
+    TSleepLock::Release();
     Guard guard(child, link[0], saved);
     const int status = guard.Run();
     if (status == BecomeSaver)

@@ -71,6 +71,19 @@ X11Session::X11Session(Display* display)
         randrEventBase_ = -1;
     Fl::add_system_handler(&X11Session::OnXEvent, this);
     Fl::add_timeout(WatchdogSeconds, &X11Session::OnWatchdog, this);
+    // The toolkit's own handler stays as mild, but say so here: an X error
+    // (a window that went, a request refused) is reported and never ends
+    // the program, least of all while it holds the lock.
+    XSetErrorHandler(&X11Session::OnXError);
+}
+
+int X11Session::OnXError(Display* display, XErrorEvent* error)
+{
+    char text[256] = {};
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    std::fprintf(stderr, "kolvane: X error: %s (request %d.%d, resource 0x%lx)\n", text, error->request_code,
+                 error->minor_code, error->resourceid);
+    return 0;
 }
 
 X11Session::~X11Session()

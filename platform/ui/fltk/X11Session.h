@@ -75,6 +75,7 @@ public:
 
 private:
     static int OnXEvent(void* event, void* self);
+    static int OnXError(Display* display, XErrorEvent* error);
     static void OnWatchdog(void* self);
     void RaiseKeptWindows();
     bool StrangerAboveKept() const;

@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/system/GuardLink.h"
 #include "platform/system/SecretProcess.h"
 #include "platform/system/SleepLock.h"
 
@@ -21,28 +22,17 @@
 
 namespace {
 
-// The saver's end of its link to the guard; -1 without a guard.
-int saverLink = -1;
-
 // The guard's display survives in a child that becomes a saver (which
 // only closes its descriptor), so it stays reachable.
 Display* guardDisplay = nullptr;
 
-// What the saver tells the guard, one byte each; the guard answers a
-// handover with Ack.
-constexpr char MsgHandover = 'H';
-constexpr char MsgLocked = 'L';
-constexpr char MsgUnlocked = 'U';
-constexpr char MsgAck = 'A';
+constexpr char MsgHandover = TGuardLink::MsgHandover;
+constexpr char MsgLocked = TGuardLink::MsgLocked;
+constexpr char MsgUnlocked = TGuardLink::MsgUnlocked;
+constexpr char MsgAck = TGuardLink::MsgAck;
 
 // A child that returns to become the saver; any other value ends the guard.
 constexpr int BecomeSaver = -1;
-
-void Send(char message)
-{
-    if (saverLink >= 0)
-        (void)!::send(saverLink, &message, 1, MSG_NOSIGNAL);
-}
 
 class Guard {
 public:
@@ -236,7 +226,7 @@ private:
             if (link_ >= 0)
                 ::close(link_);
             ::close(link[0]);
-            saverLink = link[1];
+            TGuardLink::Attach(link[1]);
             ::sigprocmask(SIG_SETMASK, &savedMask_, nullptr);
             return BecomeSaver;
         }
@@ -270,7 +260,7 @@ private:
 
 void LockGuard::Start()
 {
-    if (saverLink >= 0)
+    if (TGuardLink::Attached())
         return;
     // Both sides hold secrets soon, or the grabs: no core dump, no tracing.
     std::string problem;
@@ -288,7 +278,7 @@ void LockGuard::Start()
         ::sigprocmask(SIG_SETMASK, &saved, nullptr);
         ::close(link[0]);
         if (child == 0)
-            saverLink = link[1];
+            TGuardLink::Attach(link[1]);
         else
             ::close(link[1]);
         return;
@@ -304,31 +294,3 @@ void LockGuard::Start()
     std::exit(status);
 }
 
-void LockGuard::Handover()
-{
-    if (saverLink < 0)
-        return;
-    Send(MsgHandover);
-    pollfd fd{saverLink, POLLIN, 0};
-    char answer = 0;
-    if (::poll(&fd, 1, 1000) > 0 && ::recv(saverLink, &answer, 1, 0) <= 0) {
-        // The guard is gone.
-        ::close(saverLink);
-        saverLink = -1;
-    }
-}
-
-void LockGuard::Locked()
-{
-    Send(MsgLocked);
-}
-
-void LockGuard::Unlocked()
-{
-    Send(MsgUnlocked);
-}
-
-bool LockGuard::Guarded()
-{
-    return saverLink >= 0;
-}

@@ -17,15 +17,7 @@
 class LockGuard {
 public:
     // Call once, in saver mode, before anything is read. Without fork (or
-    // where it fails) the saver runs unguarded.
+    // where it fails) the saver runs unguarded. The saver talks to its
+    // guard through TGuardLink.
     static void Start();
-
-    // In the saver. Each is a no-op without a guard, or when it is gone.
-    // Handover blocks until a covering guard has let its grabs go (at most
-    // a second).
-    static void Handover();
-    static void Locked();
-    static void Unlocked();
-    // Whether this process is a saver started by a guard.
-    static bool Guarded();
 };

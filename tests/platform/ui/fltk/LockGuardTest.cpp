@@ -1,4 +1,5 @@
 #include "platform/ui/fltk/LockGuard.h"
+#include "platform/system/GuardLink.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -46,7 +47,7 @@ constexpr std::uint32_t SaverColour = 0x000080;
     Display* d = XOpenDisplay(nullptr);
     if (!d)
         _exit(10);
-    LockGuard::Handover();
+    TGuardLink::Handover();
     const Window root = DefaultRootWindow(d);
     bool grabbed = false;
     for (int i = 0; i < 100 && !grabbed; ++i) {
@@ -66,16 +67,16 @@ constexpr std::uint32_t SaverColour = 0x000080;
     XMapRaised(d, w);
     XSync(d, False);
     if (locked)
-        LockGuard::Locked();
+        TGuardLink::Locked();
     else
-        LockGuard::Unlocked();
+        TGuardLink::Unlocked();
     const pid_t self = getpid();
     (void)!write(report, &self, sizeof self);
     int signal = 0;
     sigwait(&signals, &signal);
     if (signal == SIGUSR1)
         _exit(3);
-    LockGuard::Unlocked();
+    TGuardLink::Unlocked();
     _exit(0);
 }
 
@@ -154,14 +155,30 @@ protected:
         return keyboard && pointer;
     }
 
+    // Corners and centre: cheap enough to poll often.
+    bool SamplesAre(std::uint32_t colour)
+    {
+        for (const TPoint p : {Point(0, 0), Point(ScreenWidth - 4, 0), Point(0, ScreenHeight - 4),
+                               Point(ScreenWidth - 4, ScreenHeight - 4), Point(ScreenWidth / 2, ScreenHeight / 2)})
+            for (const std::uint32_t pixel : client.ReadScreen(Bounds(p.X, p.Y, 4, 4)))
+                if (pixel != colour)
+                    return false;
+        return true;
+    }
+
     // Kills the saver and measures until the screen is black and grabbed.
     milliseconds KillAndTimeTheCover(int signal)
     {
         const auto start = steady_clock::now();
         kill(saver, signal);
         while (steady_clock::now() - start < seconds(5)) {
-            if (ScreenIs(0) && OthersLockedOut())
-                return duration_cast<milliseconds>(steady_clock::now() - start);
+            if (SamplesAre(0) && OthersLockedOut()) {
+                const auto took = duration_cast<milliseconds>(steady_clock::now() - start);
+                EXPECT_TRUE(ScreenIs(0));
+                RecordProperty("cover_ms_signal_" + std::to_string(signal), static_cast<int>(took.count()));
+                return took;
+            }
+            std::this_thread::sleep_for(milliseconds(2));
         }
         return seconds(5);
     }

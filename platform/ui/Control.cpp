@@ -1,6 +1,7 @@
 #include "platform/ui/Control.h"
 
 #include "platform/classes/PropertyList.h"
+#include "platform/classes/TextUtil.h"
 #include "platform/ui/ControlProps.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/WinControl.h"
@@ -124,10 +125,20 @@ void TControl::SetCaption(const std::string& caption)
 {
     if (caption == text_)
         return;
+    if (SecretText())
+        WipeString(text_);
     // Captions are drawn by the backend's widgets and window frames, not on
     // the form's surface: nothing to repaint there.
     text_ = caption;
     TextChanged();
+}
+
+void TControl::WipeCaption()
+{
+    const bool had = !text_.empty();
+    WipeString(text_);
+    if (had)
+        TextChanged();
 }
 
 void TControl::SetParentFont(bool v)

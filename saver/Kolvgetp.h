@@ -1,0 +1,4 @@
+#pragma once
+
+// The password prompt's module.
+#include "saver/frmPassword.h"

@@ -1,0 +1,4 @@
+#pragma once
+
+// The saver window's module.
+#include "saver/frmScreensaver.h"

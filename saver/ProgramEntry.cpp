@@ -1,0 +1,49 @@
+#include "saver/ProgramEntry.h"
+
+#include "platform/ui/Application.h"
+#include "platform/ui/Backend.h"
+#include "saver/frmScreensaver.h"
+
+TRunMode RunModeFromArguments(std::span<const std::string> arguments)
+{
+    if (arguments.empty())
+        return TRunMode::rmSettings;
+    std::string mode = arguments.front();
+    if (mode.size() >= 2) {
+        char c = mode[1];
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+        mode.assign(1, c);
+    }
+    if (mode.empty())
+        return TRunMode::rmNone;
+    switch (mode[0]) {
+    case 'A': return TRunMode::rmChangePassword;
+    case 'C': return TRunMode::rmSettings;
+    case 'S': return TRunMode::rmSaver;
+    default: return TRunMode::rmNone;
+    }
+}
+
+int RunProgram(Backend& backend, std::span<const std::string> arguments)
+{
+    TApplication application(backend);
+    // Looked for before this copy has a title, so it never finds itself.
+    if (backend.FindWindowByTitle(std::string(ApplicationTitle))) {
+        application.Terminate();
+        return 0;
+    }
+    application.SetTitle(std::string(ApplicationTitle));
+
+    switch (RunModeFromArguments(arguments)) {
+    case TRunMode::rmSaver: application.CreateForm(frmScreensaver); break;
+    // The settings and change-password dialogs are not part of the program
+    // yet: those modes end as if their dialog had been closed.
+    case TRunMode::rmSettings:
+    case TRunMode::rmChangePassword:
+    case TRunMode::rmNone: break;
+    }
+    application.Run();
+    frmScreensaver = nullptr;
+    return 0;
+}

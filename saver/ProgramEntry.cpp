@@ -28,15 +28,26 @@ TRunMode RunModeFromArguments(std::span<const std::string> arguments)
 int RunProgram(Backend& backend, std::span<const std::string> arguments)
 {
     TApplication application(backend);
-    // Looked for before this copy has a title, so it never finds itself.
-    if (backend.FindWindowByTitle(std::string(ApplicationTitle))) {
+    const TRunMode mode = RunModeFromArguments(arguments);
+    // Looked for before this copy has a title, so it never finds itself. Any
+    // program can title a window so: the saver goes by its instance lock
+    // instead (TSaverLock::ClaimInstance, before anything is read), lest a
+    // forged title keep the screen from locking.
+    if (mode != TRunMode::rmSaver && backend.FindWindowByTitle(std::string(ApplicationTitle))) {
         application.Terminate();
         return 0;
     }
     application.SetTitle(std::string(ApplicationTitle));
 
-    switch (RunModeFromArguments(arguments)) {
-    case TRunMode::rmSaver: application.CreateForm(frmScreensaver); break;
+    switch (mode) {
+    case TRunMode::rmSaver:
+        application.CreateForm(frmScreensaver);
+        if (frmScreensaver->InputRefused) {
+            delete frmScreensaver;
+            frmScreensaver = nullptr;
+            return 1;
+        }
+        break;
     // The settings and change-password dialogs are not part of the program
     // yet: those modes end as if their dialog had been closed.
     case TRunMode::rmSettings:

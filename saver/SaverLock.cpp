@@ -66,12 +66,17 @@ bool TSaverLock::TakeInput(Backend& backend)
     return false;
 }
 
-void TSaverLock::Covered(bool passwordInForce)
+void TSaverLock::Armed(bool passwordInForce)
 {
     if (passwordInForce)
         TGuardLink::Locked();
     else
         TGuardLink::Unlocked();
+}
+
+void TSaverLock::Covered()
+{
+    TGuardLink::Covered();
     TSleepLock::Release();
 }
 

@@ -26,10 +26,13 @@ public:
     // grab-breaking keys.
     static bool TakeInput(Backend& backend);
 
-    // The window covers the screen and holds the grabs: the guard learns
-    // whether a password is in force, and a screen-saver host waiting to
-    // suspend may go on.
-    static void Covered(bool passwordInForce);
+    // Once the password setting is read: whether the guard must lock again
+    // should this process die.
+    static void Armed(bool passwordInForce);
+    // The window covers the screen and holds the grabs: a guard covering
+    // the screen lets go, and a screen-saver host waiting to suspend may go
+    // on.
+    static void Covered();
 
     // The saver ends normally (the password accepted, or none in force):
     // its guard ends with it.

@@ -131,6 +131,7 @@ void TfrmScreensaver::FormCreate(TObject*)
     MasterPassword = ReadMasterPassword();
     if (PasswordProtectionOff())
         Password.clear();
+    TSaverLock::Armed(!Password.empty());
     MousePosKnown = false;
     StepX = RandomStep();
     StepY = RandomStep();
@@ -201,7 +202,7 @@ void TfrmScreensaver::timerScreensaverTimer(TObject*)
         timerScreensaver->SetInterval(MoveInterval);
         // Shown, grabbed and presented by now: the guard may let its own
         // cover go, and a host waiting to suspend may go on.
-        TSaverLock::Covered(!Password.empty());
+        TSaverLock::Covered();
     }
     int x = spriteKolvane->GetLeft();
     int y = spriteKolvane->GetTop();

@@ -49,3 +49,8 @@ void TGuardLink::Unlocked()
 {
     Send(MsgUnlocked);
 }
+
+void TGuardLink::Covered()
+{
+    Send(MsgCovered);
+}

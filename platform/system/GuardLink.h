@@ -13,16 +13,19 @@ public:
     // grabs go and stops raising its cover. Waits for its answer, at most
     // a second.
     static void Handover();
-    // The saver holds the grabs and covers the screen: with a password in
-    // force (Locked) a death of the saver makes the guard lock again;
-    // without one (Unlocked), or once the password is accepted, the guard
-    // ends with the saver.
+    // With a password in force (Locked) a death of the saver makes the
+    // guard lock again; without one (Unlocked), or once the password is
+    // accepted, the guard ends with the saver.
     static void Locked();
     static void Unlocked();
+    // The saver's window is up over the screen: a guard that covers it
+    // after an earlier saver's death lets its own cover go.
+    static void Covered();
 
     // The bytes on the wire, for the guard.
     static constexpr char MsgHandover = 'H';
     static constexpr char MsgLocked = 'L';
     static constexpr char MsgUnlocked = 'U';
+    static constexpr char MsgCovered = 'C';
     static constexpr char MsgAck = 'A';
 };

@@ -56,15 +56,16 @@ TEST(SaverLockTest, CoveredTellsTheGuardAndReleasesTheHostsSleepLock)
     TGuardLink::Attach(guard[1]);
     setenv("XSS_SLEEP_LOCK_FD", std::to_string(host[1]).c_str(), 1);
 
-    TSaverLock::Covered(true);
+    TSaverLock::Armed(true);
+    TSaverLock::Covered();
     TSaverLock::Ending();
-    char told[2] = {};
-    ASSERT_EQ(read(guard[0], told, 2), 2);
-    EXPECT_EQ(std::string(told, 2), "LU");
+    char told[3] = {};
+    ASSERT_EQ(read(guard[0], told, 3), 3);
+    EXPECT_EQ(std::string(told, 3), "LCU");
     char byte = 0;
     EXPECT_EQ(read(host[0], &byte, 1), 0); // the host sees its lock's end
 
-    TSaverLock::Covered(false);
+    TSaverLock::Armed(false);
     ASSERT_EQ(read(guard[0], told, 1), 1);
     EXPECT_EQ(told[0], 'U');
     TGuardLink::Attach(-1);

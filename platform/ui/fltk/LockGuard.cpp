@@ -30,6 +30,7 @@ constexpr char MsgHandover = TGuardLink::MsgHandover;
 constexpr char MsgLocked = TGuardLink::MsgLocked;
 constexpr char MsgUnlocked = TGuardLink::MsgUnlocked;
 constexpr char MsgAck = TGuardLink::MsgAck;
+constexpr char MsgCovered = TGuardLink::MsgCovered;
 
 // A child that returns to become the saver; any other value ends the guard.
 constexpr int BecomeSaver = -1;
@@ -117,14 +118,9 @@ private:
                 }
                 (void)!::send(link_, &MsgAck, 1, MSG_NOSIGNAL);
                 break;
-            case MsgLocked:
-                armed_ = true;
-                Uncover();
-                break;
-            case MsgUnlocked:
-                armed_ = false;
-                Uncover();
-                break;
+            case MsgLocked: armed_ = true; break;
+            case MsgUnlocked: armed_ = false; break;
+            case MsgCovered: Uncover(); break;
             default: break;
             }
         }

@@ -10,7 +10,7 @@
 // screen with a black override-redirect window at once, take the keyboard
 // and pointer grabs, and start a new saver: another child that returns from
 // Start as the first did. The new saver asks for the grabs (Handover) before
-// taking them, and reports Locked once it covers the screen; then the guard
+// taking them, and reports Covered once its window is up; then the guard
 // lets its cover go. When the saver ends unlocked (the password accepted, or
 // none in force), the guard ends with the saver's exit status. When the
 // guard is killed, the saver runs on and keeps its lock.

@@ -70,6 +70,7 @@ constexpr std::uint32_t SaverColour = 0x000080;
         TGuardLink::Locked();
     else
         TGuardLink::Unlocked();
+    TGuardLink::Covered();
     const pid_t self = getpid();
     (void)!write(report, &self, sizeof self);
     int signal = 0;

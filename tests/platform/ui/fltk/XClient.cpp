@@ -200,6 +200,38 @@ unsigned long XClient::CreateWindow(const TRect& bounds, const std::string& wmNa
     return w;
 }
 
+unsigned long XClient::CreateKeyListener(const TRect& bounds)
+{
+    Display* d = D(display_);
+    const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), bounds.Left, bounds.Top,
+                                         static_cast<unsigned>(bounds.Width()), static_cast<unsigned>(bounds.Height()),
+                                         0, 0, 0xFFFFFF);
+    XSelectInput(d, w, KeyPressMask | ExposureMask);
+    XMapRaised(d, w);
+    XSync(d, False);
+    for (int i = 0; i < 100; ++i) {
+        XWindowAttributes a{};
+        XGetWindowAttributes(d, w, &a);
+        if (a.map_state == IsViewable)
+            break;
+        XSync(d, False);
+    }
+    XSetInputFocus(d, w, RevertToPointerRoot, CurrentTime);
+    XSync(d, False);
+    return w;
+}
+
+int XClient::KeyPressesOf(unsigned long window)
+{
+    Display* d = D(display_);
+    XSync(d, False);
+    int count = 0;
+    XEvent e;
+    while (XCheckTypedWindowEvent(d, window, KeyPress, &e))
+        ++count;
+    return count;
+}
+
 unsigned long XClient::MapPopup(const TRect& bounds, std::uint32_t background)
 {
     Display* d = D(display_);

@@ -44,6 +44,10 @@ public:
     // _NET_WM_NAME, or both; mapped or not. Background is 0x00RRGGBB.
     unsigned long CreateWindow(const TRect& bounds, const std::string& wmName, const std::string& netWmName,
                                bool map, std::uint32_t background = 0xFFFFFF);
+    // A window of this client that takes the keyboard focus and counts the
+    // key presses it gets.
+    unsigned long CreateKeyListener(const TRect& bounds);
+    int KeyPressesOf(unsigned long window);
     // An override-redirect window (a menu, a notification) mapped on top.
     unsigned long MapPopup(const TRect& bounds, std::uint32_t background);
     void Destroy(unsigned long window);

@@ -468,6 +468,27 @@ TEST_P(CrashE2ETest, ACrashOrAKillOfTheDrawingProcessNeverUnlocks)
 INSTANTIATE_TEST_SUITE_P(Signals, CrashE2ETest, ::testing::Values(SIGSEGV, SIGKILL),
                          [](const auto& param) { return param.param == SIGSEGV ? "Segv" : "Kill"; });
 
+TEST_F(LockE2ETest, AKilledGuardLeavesTheSaverLocked)
+{
+    WithPassword();
+    StartSaver();
+    ASSERT_TRUE(WaitFor(OnlyAPicture(LogoW, LogoH)));
+    const pid_t drawing = DrawingProcess();
+    ASSERT_GT(drawing, 0);
+    kill(saver->Pid(), SIGKILL);
+    EXPECT_EQ(saver->WaitExit(10s), 128 + SIGKILL);
+    EXPECT_FALSE(Gone(drawing));
+    EXPECT_TRUE(OthersLockedOut());
+    EXPECT_TRUE(WaitFor(OnlyAPicture(LogoW, LogoH)));
+    AskAndType("Secret", "Return");
+    bool gone = false;
+    for (auto until = std::chrono::steady_clock::now() + 10s; !gone && std::chrono::steady_clock::now() < until;
+         std::this_thread::sleep_for(20ms))
+        gone = Gone(drawing);
+    EXPECT_TRUE(gone);
+    EXPECT_FALSE(OthersLockedOut());
+}
+
 TEST_F(LockE2ETest, WithoutAPasswordAKeyLeavesNoProcessBehind)
 {
     StartSaver();

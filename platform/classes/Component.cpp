@@ -129,8 +129,13 @@ void TComponent::RemoveComponent(TComponent* component)
 void TComponent::DestroyComponents()
 {
     // Each destructor takes its component out of the list.
-    while (!components_.empty())
-        delete components_.back();
+    while (!components_.empty()) {
+        TComponent* last = components_.back();
+        last->BeforeDestruction();
+        // The hook may have freed it, or others, already.
+        if (!components_.empty() && components_.back() == last)
+            delete last;
+    }
 }
 
 void TComponent::FreeNotification(TComponent* other)

@@ -57,10 +57,14 @@ public:
 
     void InsertComponent(TComponent* component);
     void RemoveComponent(TComponent* component);
-    // Frees every owned component, last first. A derived class whose owned
-    // components depend on its own parts calls this in its destructor, before
-    // those parts are gone.
+    // Frees every owned component, last first, each after its
+    // BeforeDestruction. A derived class whose owned components depend on its
+    // own parts calls this in its destructor, before those parts are gone.
     void DestroyComponents();
+    // Runs just before the component is freed by its owner, while it is still
+    // whole (a destructor runs when the derived parts are already gone). The
+    // default does nothing.
+    virtual void BeforeDestruction() {}
 
     // Asks for a Notification(this, opRemove) to Other when this component is
     // freed, and the reverse. Components of the same owner are notified anyway.

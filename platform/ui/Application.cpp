@@ -22,6 +22,12 @@ TApplication::~TApplication()
     Application = nullptr;
 }
 
+void TApplication::SetTitle(const std::string& title)
+{
+    title_ = title;
+    backend_->SetApplicationTitle(title);
+}
+
 void TApplication::Run()
 {
     if (!mainForm_)
@@ -43,6 +49,19 @@ int TApplication::MessageBox(const std::string& text, const std::string& caption
 void TApplication::ShowException(const std::exception& error)
 {
     backend_->MessageBox(error.what(), title_, MB_OK | MB_ICONERROR);
+}
+
+void TApplication::HandleException(const std::exception& error)
+{
+    if (OnException)
+        OnException(this, error);
+    else
+        ShowException(error);
+}
+
+void TApplication::PopModal(TForm* form)
+{
+    std::erase(modalForms_, form);
 }
 
 void TApplication::Notification(TComponent* component, TOperation operation)

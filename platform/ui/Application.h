@@ -2,8 +2,10 @@
 
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "platform/classes/Component.h"
+#include "platform/ui/UiTypes.h"
 
 class Backend;
 class TForm;
@@ -21,8 +23,10 @@ public:
 
     Backend& GetBackend() const { return *backend_; }
 
+    // The title of the application's own hidden top-level window, by which
+    // another copy of the program finds it.
     const std::string& Title() const { return title_; }
-    void SetTitle(const std::string& title) { title_ = title; }
+    void SetTitle(const std::string& title);
     TForm* MainForm() const { return mainForm_; }
 
     // Creates a form of class F owned by the application, stores it in
@@ -45,8 +49,31 @@ public:
     void ProcessMessages();
 
     int MessageBox(const std::string& text, const std::string& caption, unsigned flags);
-    // The default error report: a message box with the error's message.
+    // The default error report: a message box with the error's message, the
+    // application's title as caption and the error icon.
     void ShowException(const std::exception& error);
+    // An error escaped an event handler: OnException when assigned, else
+    // ShowException. The loop goes on.
+    void HandleException(const std::exception& error);
+    // Runs one event's work for a backend's loop; an error escaping it goes
+    // to HandleException, so the loop survives it.
+    template <class F>
+    void HandleEvent(F&& work)
+    {
+        try {
+            work();
+        } catch (const std::exception& error) {
+            HandleException(error);
+        }
+    }
+
+    // The innermost form shown modally, or nullptr; only it takes input.
+    TForm* ModalForm() const { return modalForms_.empty() ? nullptr : modalForms_.back(); }
+    // For TForm::ShowModal.
+    void PushModal(TForm* form) { modalForms_.push_back(form); }
+    void PopModal(TForm* form);
+
+    TExceptionEvent OnException;
 
 protected:
     void Notification(TComponent* component, TOperation operation) override;
@@ -56,6 +83,7 @@ private:
     TScreen* screen_;
     std::string title_;
     TForm* mainForm_ = nullptr;
+    std::vector<TForm*> modalForms_;
     bool terminated_ = false;
 };
 

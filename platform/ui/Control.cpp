@@ -1,46 +1,48 @@
 #include "platform/ui/Control.h"
 
 #include "platform/classes/PropertyList.h"
-#include "platform/ui/ColorIdents.h"
+#include "platform/ui/ControlProps.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/WinControl.h"
 
-namespace {
-const TIdentMap& AlignNames()
-{
-    static const TIdentMap map{{"alNone", 0}, {"alTop", 1},   {"alBottom", 2},
-                               {"alLeft", 3}, {"alRight", 4}, {"alClient", 5}};
-    return map;
-}
-} // namespace
-
 const TPropertyList& TControl::PublishedList()
 {
+    namespace P = ControlProps;
     static const TPropertyList list(TComponent::PublishedList(), {
-        TPropInfo::Integer<TControl>("Left", &TControl::Left, &TControl::SetLeft),
-        TPropInfo::Integer<TControl>("Top", &TControl::Top, &TControl::SetTop),
-        TPropInfo::Integer<TControl>("Width", &TControl::Width, &TControl::SetWidth),
-        TPropInfo::Integer<TControl>("Height", &TControl::Height, &TControl::SetHeight),
-        TPropInfo::Enumeration<TControl>("Align", AlignNames(), &TControl::Align, &TControl::SetAlign).WithDefault(0),
-        TPropInfo::Color<TControl>("Color", ColorIdents(), &TControl::Color, &TControl::SetColor).WithDefault(clBtnFace),
-        TPropInfo::Boolean<TControl>("Enabled", &TControl::Enabled, &TControl::SetEnabled).WithDefault(1),
-        TPropInfo::Boolean<TControl>("Visible", &TControl::Visible, &TControl::SetVisible).WithDefault(1),
-        TPropInfo::Event<TControl>("OnClick", &TControl::OnClick),
-        TPropInfo::Event<TControl>("OnMouseDown", &TControl::OnMouseDown),
-        TPropInfo::Event<TControl>("OnMouseMove", &TControl::OnMouseMove),
-        TPropInfo::Event<TControl>("OnMouseUp", &TControl::OnMouseUp),
+        P::Left(), P::Top(), P::Width(), P::Height(), P::Align(), P::Color(clBtnFace), P::Enabled(), P::Visible(),
+        P::OnClick(), P::OnMouseDown(), P::OnMouseMove(), P::OnMouseUp(),
     });
     return list;
 }
 
-TControl::TControl(TComponent* owner) : TComponent(owner) {}
+TControl::TControl(TComponent* owner) : TComponent(owner)
+{
+    font_.OnChange = [this] {
+        if (!adoptingFont_)
+            parentFont_ = false;
+        FontChanged();
+    };
+}
 
 TControl::~TControl()
 {
     if (parent_) {
         Invalidate();
+        LeaveForm();
         parent_->RemoveControl(this);
     }
+}
+
+void TControl::LeaveForm()
+{
+    if (TForm* form = ParentForm(); form && form != this)
+        form->ControlRemoving(this);
+}
+
+void TControl::CheckFormFocus()
+{
+    if (TForm* form = ParentForm(); form && form != this)
+        form->CheckFocus();
 }
 
 void TControl::SetBounds(int left, int top, int width, int height)
@@ -57,6 +59,7 @@ void TControl::SetBounds(int left, int top, int width, int height)
     Invalidate();
     if (parent_ && align_ != TAlign::alNone)
         parent_->Realign();
+    Changed();
 }
 
 void TControl::PlaceAligned(const TRect& r)
@@ -94,6 +97,8 @@ void TControl::SetVisible(bool visible)
     Invalidate();
     if (parent_ && align_ != TAlign::alNone)
         parent_->Realign();
+    CheckFormFocus();
+    Changed();
 }
 
 void TControl::SetEnabled(bool enabled)
@@ -102,6 +107,8 @@ void TControl::SetEnabled(bool enabled)
         return;
     enabled_ = enabled;
     Invalidate();
+    CheckFormFocus();
+    Changed();
 }
 
 void TControl::SetColor(TColor color)
@@ -110,6 +117,44 @@ void TControl::SetColor(TColor color)
         return;
     color_ = color;
     Invalidate();
+    Changed();
+}
+
+void TControl::SetCaption(const std::string& caption)
+{
+    if (caption == text_)
+        return;
+    text_ = caption;
+    Invalidate();
+    TextChanged();
+}
+
+void TControl::SetParentFont(bool v)
+{
+    if (v == parentFont_)
+        return;
+    parentFont_ = v;
+    if (v)
+        AdoptParentFont();
+}
+
+void TControl::AdoptParentFont()
+{
+    if (!parentFont_ || !parent_)
+        return;
+    adoptingFont_ = true;
+    font_.Assign(parent_->Font());
+    adoptingFont_ = false;
+}
+
+// The form itself does not count: its controls are chosen for the focus
+// before it is shown.
+bool TControl::CanUse() const
+{
+    for (const TControl* c = this; c->parent_; c = c->parent_)
+        if (!c->visible_ || !c->enabled_)
+            return false;
+    return true;
 }
 
 void TControl::SetParent(TWinControl* parent)
@@ -118,13 +163,16 @@ void TControl::SetParent(TWinControl* parent)
         return;
     if (parent_) {
         Invalidate();
+        LeaveForm();
         parent_->RemoveControl(this);
     }
     parent_ = parent;
     if (parent_) {
         parent_->InsertControl(this);
+        AdoptParentFont();
         Invalidate();
     }
+    Changed();
 }
 
 TForm* TControl::ParentForm() const
@@ -190,4 +238,19 @@ void TControl::SetParentComponent(TComponent* parent)
 {
     if (auto* w = dynamic_cast<TWinControl*>(parent))
         SetParent(w);
+}
+
+char AcceleratorChar(std::string_view caption)
+{
+    for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != '&')
+            continue;
+        if (caption[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        const char c = caption[i + 1];
+        return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    return 0;
 }

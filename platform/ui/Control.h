@@ -3,14 +3,23 @@
 #include "platform/classes/Component.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Rect.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/UiTypes.h"
+
+#include <string>
+#include <string_view>
 
 class TForm;
 class TWinControl;
 
 // Anything with a place on a form: a position and size within its parent's
-// client area, alignment, visibility, a colour, and mouse events. Changes
-// that show mark the control's area of its form for repainting.
+// client area, alignment, visibility, a colour, a caption, a font, and mouse
+// events. Changes that show mark the control's area of its form for
+// repainting and tell the control through Changed, which windowed controls
+// pass on to the backend.
+//
+// A control with ParentFont uses its parent's font and follows its changes;
+// changing its own font ends that.
 class TControl : public TComponent {
 public:
     KV_CLASS_NAME(TControl)
@@ -40,6 +49,17 @@ public:
     void SetEnabled(bool enabled);
     TColor Color() const { return color_; }
     void SetColor(TColor color);
+    // The caption of a label, button or form; the text of an edit.
+    const std::string& Caption() const { return text_; }
+    void SetCaption(const std::string& caption);
+    TFont& Font() { return font_; }
+    const TFont& Font() const { return font_; }
+    TFont* FontObject() { return &font_; }
+    bool ParentFont() const { return parentFont_; }
+    void SetParentFont(bool v);
+    // Whether the control, and every parent below its form, is enabled and
+    // visible: whether a user can reach it once the form shows.
+    bool CanUse() const;
 
     TWinControl* Parent() const { return parent_; }
     virtual void SetParent(TWinControl* parent);
@@ -71,8 +91,22 @@ protected:
     // Lets a parent place an aligned control without realigning again.
     friend class TWinControl;
     void PlaceAligned(const TRect& r);
+    // A property the user sees changed (bounds, visibility, enabled, colour,
+    // caption, font, or the parent). The default does nothing.
+    virtual void Changed() {}
+    // After Caption changed; the default calls Changed.
+    virtual void TextChanged() { Changed(); }
+    // After the font changed, its own or the parent's it follows.
+    virtual void FontChanged() { Changed(); }
+    // Takes the parent's font while ParentFont holds.
+    void AdoptParentFont();
 
 private:
+    // The form drops its focus from a control that leaves it, and moves it
+    // on from one that became disabled or hidden.
+    void LeaveForm();
+    void CheckFormFocus();
+
     int left_ = 0;
     int top_ = 0;
     int width_ = 0;
@@ -82,4 +116,12 @@ private:
     bool enabled_ = true;
     TColor color_ = clBtnFace;
     TWinControl* parent_ = nullptr;
+    std::string text_;
+    TFont font_;
+    bool parentFont_ = true;
+    bool adoptingFont_ = false;
 };
+
+// The accelerator of a caption: the letter after a single '&', upper-cased,
+// or 0 ("&&" stands for an ampersand).
+char AcceleratorChar(std::string_view caption);

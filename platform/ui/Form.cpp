@@ -6,6 +6,7 @@
 #include "platform/graphics/Gdi.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Backend.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ColorIdents.h"
 #include "platform/ui/GraphicControl.h"
 
@@ -55,6 +56,9 @@ const TPropertyList& TForm::PublishedList()
         TPropInfo::Integer<TForm>("ClientHeight", &TForm::ClientHeight, &TForm::SetClientHeight),
         TPropInfo::Integer<TForm>("ClientWidth", &TForm::ClientWidth, &TForm::SetClientWidth),
         TPropInfo::Color<TForm>("Color", ColorIdents(), &TForm::Color, &TForm::SetColor).WithDefault(clBtnFace),
+        TPropInfo::Object<TForm>("Font", &TForm::FontObject).StoredWhen([](const TForm& f) {
+            return !(f.Font() == TFont());
+        }),
         TPropInfo::Enumeration<TForm>("FormStyle", FormStyleNames(), &TForm::FormStyle, &TForm::SetFormStyle)
             .WithDefault(0),
         TPropInfo::Boolean<TForm>("KeyPreview", &TForm::KeyPreview, &TForm::SetKeyPreview).WithDefault(0),
@@ -85,8 +89,6 @@ TForm::TForm(TComponent* owner) : TWinControl(owner)
 
 TForm::~TForm()
 {
-    if (OnDestroy)
-        OnDestroy(this);
     if (shown_)
         if (Backend* b = CurrentBackend())
             b->HideForm(*this);
@@ -110,14 +112,6 @@ void TForm::SetBounds(int left, int top, int width, int height)
     Changed();
 }
 
-void TForm::SetCaption(const std::string& caption)
-{
-    if (caption == caption_)
-        return;
-    caption_ = caption;
-    Changed();
-}
-
 void TForm::SetBorderStyle(TFormBorderStyle v)
 {
     borderStyle_ = v;
@@ -133,6 +127,12 @@ void TForm::SetBorderIcons(TBorderIcons v)
 void TForm::SetFormStyle(TFormStyle v)
 {
     formStyle_ = v;
+    Changed();
+}
+
+void TForm::SetPosition(TPosition v)
+{
+    position_ = v;
     Changed();
 }
 
@@ -265,6 +265,11 @@ void TForm::SetVisible(bool visible)
     TControl::SetVisible(visible);
     if (Loading() || Designing() || visible == shown_)
         return;
+    if (visible) {
+        PlaceOnScreen();
+        if (!activeControl_)
+            SelectFirst();
+    }
     shown_ = visible;
     if (Backend* b = CurrentBackend()) {
         if (visible)
@@ -278,6 +283,18 @@ void TForm::SetVisible(bool visible)
         OnHide(this);
 }
 
+void TForm::PlaceOnScreen()
+{
+    Backend* b = CurrentBackend();
+    if (!b || (position_ != TPosition::poScreenCenter && position_ != TPosition::poDesktopCenter))
+        return;
+    const TPoint screen = b->ScreenSize();
+    const TRect area = position_ == TPosition::poScreenCenter ? b->PrimaryMonitor() : Rect(0, 0, screen.X, screen.Y);
+    const auto left = area.Left + (static_cast<std::int64_t>(area.Width()) - Width()) / 2;
+    const auto top = area.Top + (static_cast<std::int64_t>(area.Height()) - Height()) / 2;
+    SetBounds(static_cast<int>(left), static_cast<int>(top), Width(), Height());
+}
+
 TModalResult TForm::ShowModal()
 {
     if (shown_ || modal_)
@@ -287,17 +304,36 @@ TModalResult TForm::ShowModal()
         throw EInvalidOperation("Cannot show a modal window without an application");
     modal_ = true;
     modalResult_ = mrNone;
+    Application->PushModal(this);
     try {
         Show();
         b->RunModal(*this);
     } catch (...) {
+        Application->PopModal(this);
         modal_ = false;
         Hide();
         throw;
     }
+    Application->PopModal(this);
     modal_ = false;
     Hide();
     return modalResult_;
+}
+
+bool TForm::ModalDone()
+{
+    if (modalResult_ == mrNone)
+        return false;
+    TCloseAction action = TCloseAction::caHide;
+    if (!CloseQuery())
+        action = TCloseAction::caNone;
+    else if (OnClose)
+        OnClose(this, action);
+    if (action == TCloseAction::caNone) {
+        modalResult_ = mrNone;
+        return false;
+    }
+    return true;
 }
 
 bool TForm::CloseQuery()
@@ -311,8 +347,7 @@ bool TForm::CloseQuery()
 void TForm::Close()
 {
     if (modal_) {
-        if (CloseQuery())
-            modalResult_ = mrCancel;
+        modalResult_ = mrCancel;
         return;
     }
     if (!CloseQuery())
@@ -328,32 +363,182 @@ void TForm::Close()
         Hide();
 }
 
+TButton* TForm::DefaultButton() const
+{
+    std::vector<TWinControl*> list;
+    GetTabOrderList(list);
+    for (TWinControl* c : list)
+        if (auto* button = dynamic_cast<TButton*>(c); button && button->Default() && button->CanUse())
+            return button;
+    return nullptr;
+}
+
+TButton* TForm::CancelButton() const
+{
+    std::vector<TWinControl*> list;
+    GetTabOrderList(list);
+    for (TWinControl* c : list)
+        if (auto* button = dynamic_cast<TButton*>(c); button && button->Cancel() && button->CanUse())
+            return button;
+    return nullptr;
+}
+
+void TForm::SetActiveControl(TWinControl* control)
+{
+    if (control == activeControl_)
+        return;
+    if (control && (control->ParentForm() != this || !control->CanFocus()))
+        throw EInvalidOperation("Cannot focus a disabled or invisible window");
+    TWinControl* old = activeControl_;
+    activeControl_ = control;
+    if (old)
+        old->Changed();
+    if (control)
+        control->Changed();
+}
+
+bool TForm::SelectNext(bool forward)
+{
+    std::vector<TWinControl*> list;
+    GetTabOrderList(list);
+    const auto n = static_cast<std::ptrdiff_t>(list.size());
+    if (n == 0)
+        return false;
+    const auto at = std::find(list.begin(), list.end(), activeControl_) - list.begin();
+    // Without a focused control the search starts just outside the list.
+    const std::ptrdiff_t start = at < n ? at : (forward ? n - 1 : 0);
+    for (std::ptrdiff_t step = 1; step <= n; ++step) {
+        const std::ptrdiff_t i = ((start + (forward ? step : -step)) % n + n) % n;
+        if (list[static_cast<std::size_t>(i)]->CanFocus()) {
+            SetActiveControl(list[static_cast<std::size_t>(i)]);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TForm::SelectFirst()
+{
+    std::vector<TWinControl*> list;
+    GetTabOrderList(list);
+    for (TWinControl* c : list)
+        if (c->CanFocus()) {
+            SetActiveControl(c);
+            return;
+        }
+}
+
+void TForm::ControlRemoving(TControl* control)
+{
+    for (const TControl* c = activeControl_; c; c = c->Parent())
+        if (c == control) {
+            activeControl_ = nullptr;
+            return;
+        }
+}
+
+void TForm::CheckFocus()
+{
+    if (!activeControl_ || activeControl_->CanFocus())
+        return;
+    if (!SelectNext())
+        SetActiveControl(nullptr);
+}
+
+bool TForm::AcceptsInput() const
+{
+    const TForm* modal = Application ? Application->ModalForm() : nullptr;
+    return !modal || modal == this;
+}
+
 void TForm::DispatchKeyDown(std::uint16_t key, TShiftState shift)
 {
-    if (OnKeyDown)
+    if (!AcceptsInput())
+        return;
+    if (keyPreview_ && OnKeyDown) {
         OnKeyDown(this, key, shift);
+        if (key == 0)
+            return;
+    }
+    if (TWinControl* focused = activeControl_)
+        focused->KeyDown(key, shift);
+    else if (!keyPreview_ && OnKeyDown)
+        OnKeyDown(this, key, shift);
+    if (key != 0)
+        DialogKey(key, shift);
+}
+
+bool TForm::DialogKey(std::uint16_t key, TShiftState shift)
+{
+    if (shift & ssAlt) {
+        const bool letter = (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
+        if (!letter)
+            return false;
+        std::vector<TWinControl*> list;
+        GetTabOrderList(list);
+        for (TWinControl* c : list)
+            if (c->CanUse() && AcceleratorChar(c->Caption()) == static_cast<char>(key) && c->Accelerate())
+                return true;
+        return false;
+    }
+    if (shift & ssCtrl)
+        return false;
+    switch (key) {
+    case VK_TAB: return SelectNext((shift & ssShift) == 0);
+    case VK_RETURN:
+        if (TButton* button = DefaultButton()) {
+            button->Click();
+            return true;
+        }
+        return false;
+    case VK_ESCAPE:
+        if (TButton* button = CancelButton()) {
+            button->Click();
+            return true;
+        }
+        return false;
+    default: return false;
+    }
 }
 
 void TForm::DispatchKeyPress(char key)
 {
-    if (OnKeyPress)
+    if (!AcceptsInput())
+        return;
+    if (keyPreview_ && OnKeyPress) {
+        OnKeyPress(this, key);
+        if (key == 0)
+            return;
+    }
+    if (TWinControl* focused = activeControl_)
+        focused->KeyPress(key);
+    else if (!keyPreview_ && OnKeyPress)
         OnKeyPress(this, key);
 }
 
 void TForm::DispatchMouseDown(TMouseButton button, TShiftState shift, int x, int y)
 {
+    if (!AcceptsInput())
+        return;
     int lx = x, ly = y;
-    ControlAtPos(x, y, lx, ly)->MouseDown(button, shift, lx, ly);
+    TControl* target = ControlAtPos(x, y, lx, ly);
+    if (auto* w = dynamic_cast<TWinControl*>(target); w && w != this && w->CanFocus())
+        SetActiveControl(w);
+    target->MouseDown(button, shift, lx, ly);
 }
 
 void TForm::DispatchMouseMove(TShiftState shift, int x, int y)
 {
+    if (!AcceptsInput())
+        return;
     int lx = x, ly = y;
     ControlAtPos(x, y, lx, ly)->MouseMove(shift, lx, ly);
 }
 
 void TForm::DispatchMouseUp(TMouseButton button, TShiftState shift, int x, int y)
 {
+    if (!AcceptsInput())
+        return;
     int lx = x, ly = y;
     TControl* target = ControlAtPos(x, y, lx, ly);
     target->MouseUp(button, shift, lx, ly);
@@ -365,4 +550,13 @@ void TForm::DoCreate()
 {
     if (OnCreate)
         OnCreate(this);
+}
+
+void TForm::BeforeDestruction()
+{
+    if (destroyed_)
+        return;
+    destroyed_ = true;
+    if (OnDestroy)
+        OnDestroy(this);
 }

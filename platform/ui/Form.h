@@ -9,6 +9,7 @@
 #include "platform/ui/Message.h"
 #include "platform/ui/WinControl.h"
 
+class TButton;
 class TCanvas;
 
 enum class TFormBorderStyle : std::uint8_t { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
@@ -42,8 +43,6 @@ public:
     void SetClientWidth(int v) { SetWidth(v); }
     void SetClientHeight(int v) { SetHeight(v); }
 
-    const std::string& Caption() const { return caption_; }
-    void SetCaption(const std::string& caption);
     TFormBorderStyle BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(TFormBorderStyle v);
     TBorderIcons BorderIcons() const { return borderIcons_; }
@@ -51,7 +50,9 @@ public:
     TFormStyle FormStyle() const { return formStyle_; }
     void SetFormStyle(TFormStyle v);
     TPosition Position() const { return position_; }
-    void SetPosition(TPosition v) { position_ = v; }
+    // poScreenCenter centres the form on the primary monitor when it is
+    // shown, poDesktopCenter on the whole screen.
+    void SetPosition(TPosition v);
     bool KeyPreview() const { return keyPreview_; }
     void SetKeyPreview(bool v) { keyPreview_ = v; }
 
@@ -80,19 +81,46 @@ public:
     void Show();
     void Hide();
     void SetVisible(bool visible) override;
-    // Shows the form and runs the backend's modal loop until ModalResult is
-    // set; returns it. EInvalidOperation for a form that is already visible.
+    // Shows the form and runs the backend's modal loop until ModalDone;
+    // returns ModalResult. Meanwhile no other form takes input.
+    // EInvalidOperation for a form that is already visible.
     TModalResult ShowModal();
     TModalResult ModalResult() const { return modalResult_; }
     void SetModalResult(TModalResult v) { modalResult_ = v; }
     bool Modal() const { return modal_; }
-    // Asks OnCloseQuery, then OnClose; a modal form gets mrCancel, the main
-    // form ends the application, any other form hides.
+    // For the modal loop, after each event: once ModalResult is set, asks
+    // OnCloseQuery and OnClose; a refusal clears ModalResult and the loop
+    // goes on. True when the loop may end.
+    bool ModalDone();
+    // A modal form gets mrCancel (its loop then asks as above). Otherwise
+    // asks OnCloseQuery, then OnClose: the main form ends the application,
+    // any other form hides.
     void Close();
     bool CloseQuery();
 
-    // Input from the backend, in client coordinates. Keys go to OnKeyDown and
-    // OnKeyPress; the mouse to the topmost control under it.
+    // The control with the focus, or nullptr. When the form is shown without
+    // one, the first control in tab order that can take it gets it.
+    TWinControl* ActiveControl() const { return activeControl_; }
+    // EInvalidOperation for a control of another form or one that cannot take
+    // the focus; nullptr takes it away.
+    void SetActiveControl(TWinControl* control);
+    // Moves the focus to the next (or previous) control in tab order that can
+    // take it, round the end; false when there is none.
+    bool SelectNext(bool forward = true);
+    // The first button, in tab order, that is Default (or Cancel) and usable.
+    TButton* DefaultButton() const;
+    TButton* CancelButton() const;
+
+    // Whether input reaches this form: not while another form is modal.
+    bool AcceptsInput() const;
+    // Input from the backend, in client coordinates. A key goes first to
+    // OnKeyDown when KeyPreview is on, then to the focused control (or, with
+    // none, to OnKeyDown), then, unless consumed by setting it to 0, to the
+    // dialog keys: Tab and Shift+Tab move the focus, Enter clicks the default
+    // button, Esc the cancel button, Alt and a letter the control whose
+    // caption has that accelerator. Characters go the same way to OnKeyPress
+    // and the focused control. The mouse goes to the topmost control under
+    // it, and a press focuses it when it can take the focus.
     void DispatchKeyDown(std::uint16_t key, TShiftState shift);
     void DispatchKeyPress(char key);
     void DispatchMouseDown(TMouseButton button, TShiftState shift, int x, int y);
@@ -101,6 +129,10 @@ public:
 
     // Runs OnCreate; called once the form's stored data has been read.
     virtual void DoCreate();
+    // Runs OnDestroy, once, while the form is still whole: its owner calls
+    // this before freeing it (so does code that deletes a form it created
+    // without an owner).
+    void BeforeDestruction() override;
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnDestroy;
@@ -112,13 +144,25 @@ public:
     TCloseQueryEvent OnCloseQuery;
     TCloseEvent OnClose;
 
+protected:
+    void Changed() override;
+    void TextChanged() override { Changed(); }
+
 private:
+    friend class TControl;
     void PaintRect(const TRect& rect);
     void PaintControls(TWinControl& container, const TRect& rect);
-    void Changed();
+    void PlaceOnScreen();
+    void SelectFirst();
+    bool DialogKey(std::uint16_t key, TShiftState shift);
+    // Drops the focus when Control (or its container) leaves the form.
+    void ControlRemoving(TControl* control);
+    // Moves the focus on when the focused control can no longer take it.
+    void CheckFocus();
 
     TBitmap surface_;
-    std::string caption_;
+    TWinControl* activeControl_ = nullptr;
+    bool destroyed_ = false; // OnDestroy has run
     TFormBorderStyle borderStyle_ = TFormBorderStyle::bsSizeable;
     TBorderIcons borderIcons_ = biSystemMenu | biMinimize | biMaximize;
     TFormStyle formStyle_ = TFormStyle::fsNormal;

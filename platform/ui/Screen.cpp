@@ -14,6 +14,11 @@ int TScreen::Height() const
     return backend_->ScreenSize().Y;
 }
 
+TRect TScreen::PrimaryMonitor() const
+{
+    return backend_->PrimaryMonitor();
+}
+
 void TScreen::SetCursor(TCursor cursor)
 {
     if (cursor == cursor_)

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "platform/classes/Component.h"
+#include "platform/graphics/Rect.h"
 #include "platform/ui/UiTypes.h"
 
 class Backend;
 
-// The screen: its size and the application-wide cursor.
+// The screen: its size (all monitors together), the primary monitor, and
+// the application-wide cursor.
 class TScreen : public TComponent {
 public:
     KV_CLASS_NAME(TScreen)
@@ -14,6 +16,7 @@ public:
 
     int Width() const;
     int Height() const;
+    TRect PrimaryMonitor() const;
     TCursor Cursor() const { return cursor_; }
     void SetCursor(TCursor cursor);
 

@@ -3,9 +3,25 @@
 #include <algorithm>
 
 #include "platform/classes/Exceptions.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Backend.h"
+#include "platform/ui/Form.h"
+
+namespace {
+Backend* CurrentBackend()
+{
+    return Application ? &Application->GetBackend() : nullptr;
+}
+} // namespace
+
+TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
 
 TWinControl::~TWinControl()
 {
+    // The backend gets the control while its parent and bounds still hold.
+    if (announced_)
+        if (Backend* b = CurrentBackend())
+            b->ControlDestroyed(*this);
     // Controls owned elsewhere outlive their parent; they just lose it.
     for (TControl* c : controls_)
         c->parent_ = nullptr;
@@ -45,6 +61,12 @@ void TWinControl::SetBounds(int left, int top, int width, int height)
 
 void TWinControl::InsertControl(TControl* control)
 {
+    if (auto* w = dynamic_cast<TWinControl*>(control)) {
+        int siblings = 0;
+        for (TControl* c : controls_)
+            siblings += dynamic_cast<TWinControl*>(c) != nullptr;
+        w->tabOrder_ = siblings;
+    }
     controls_.push_back(control);
     if (control->Align() != TAlign::alNone)
         Realign();
@@ -92,4 +114,74 @@ void TWinControl::Realign()
         }
     }
     aligning_ = false;
+}
+
+void TWinControl::SetTabOrder(int v)
+{
+    tabOrder_ = v;
+}
+
+bool TWinControl::CanFocus() const
+{
+    const TForm* form = ParentForm();
+    return form && form != this && tabStop_ && CanUse();
+}
+
+bool TWinControl::Focused() const
+{
+    const TForm* form = ParentForm();
+    return form && form->ActiveControl() == this;
+}
+
+void TWinControl::SetFocus()
+{
+    TForm* form = ParentForm();
+    if (!form || form == this)
+        return;
+    form->SetActiveControl(this);
+}
+
+void TWinControl::GetTabOrderList(std::vector<TWinControl*>& list) const
+{
+    // Ties go by the order of insertion, the index in controls_.
+    std::vector<std::pair<TWinControl*, std::size_t>> children;
+    for (std::size_t i = 0; i < controls_.size(); ++i)
+        if (auto* w = dynamic_cast<TWinControl*>(controls_[i]))
+            children.emplace_back(w, i);
+    std::sort(children.begin(), children.end(), [](const auto& a, const auto& b) {
+        return a.first->tabOrder_ != b.first->tabOrder_ ? a.first->tabOrder_ < b.first->tabOrder_ : a.second < b.second;
+    });
+    for (const auto& [w, index] : children) {
+        list.push_back(w);
+        w->GetTabOrderList(list);
+    }
+}
+
+void TWinControl::KeyDown(std::uint16_t& key, TShiftState shift)
+{
+    if (OnKeyDown)
+        OnKeyDown(this, key, shift);
+}
+
+void TWinControl::KeyPress(char& key)
+{
+    if (OnKeyPress)
+        OnKeyPress(this, key);
+}
+
+void TWinControl::Changed()
+{
+    if (!announced_ && !ParentForm())
+        return;
+    if (Backend* b = CurrentBackend()) {
+        announced_ = true;
+        b->ControlChanged(*this);
+    }
+}
+
+void TWinControl::FontChanged()
+{
+    for (TControl* c : controls_)
+        c->AdoptParentFont();
+    Changed();
 }

@@ -194,7 +194,9 @@ TEST_F(SpriteAnimationTest, AnErrorInTheFinishHandlerLeavesTheTimerAsItIs)
     s->PlaySequence("Walk", 3);
     Tick(*s);
     Tick(*s);
-    EXPECT_THROW(Tick(*s), ESprite);
+    Tick(*s); // the loop reports the error and goes on
+    ASSERT_EQ(backend.MessageBoxes().size(), 1u);
+    EXPECT_EQ(backend.MessageBoxes()[0].Text, "handler failed");
     EXPECT_TRUE(s->AnimationTimer()->Enabled());
     EXPECT_EQ(s->RepeatCount(), 2);
     EXPECT_EQ(s->SequencePos(), 0);

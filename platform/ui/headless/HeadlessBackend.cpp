@@ -7,6 +7,8 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Timer.h"
 
+HeadlessBackend::HeadlessBackend(TPoint screenSize) : monitors_{Rect(0, 0, screenSize.X, screenSize.Y)} {}
+
 void HeadlessBackend::StartTimer(TTimer& timer)
 {
     StopTimer(timer);
@@ -38,8 +40,7 @@ void HeadlessBackend::Advance(std::int64_t ms)
         // its timer has the last word.
         next->Due += timer->Interval();
         next->Order = nextOrder_++;
-        timer->Timer();
-        Flush();
+        Deliver([timer] { timer->Timer(); });
     }
     now_ = end;
 }
@@ -66,22 +67,147 @@ std::vector<TRect> HeadlessBackend::TakePresented(const TForm& form)
     return std::exchange(it->second, {});
 }
 
-void HeadlessBackend::KeyDown(TForm& form, std::uint16_t key, TShiftState shift)
+void HeadlessBackend::Deliver(const std::function<void()>& work)
 {
-    form.DispatchKeyDown(key, shift);
-    Flush();
+    try {
+        work();
+        Flush();
+    } catch (const HeadlessScriptError&) {
+        throw;
+    } catch (const std::exception& error) {
+        if (!Application)
+            throw;
+        Application->HandleException(error);
+        Flush();
+    }
 }
 
-void HeadlessBackend::MouseDown(TForm& form, int x, int y, TMouseButton button, TShiftState shift)
+bool HeadlessBackend::Reachable(const TForm& form) const
 {
-    form.DispatchMouseDown(button, shift, x, y);
-    Flush();
+    return std::find(shown_.begin(), shown_.end(), &form) != shown_.end() && form.AcceptsInput();
 }
 
-void HeadlessBackend::MouseMove(TForm& form, int x, int y, TShiftState shift)
+bool HeadlessBackend::KeyDown(TForm& form, std::uint16_t key, TShiftState shift)
 {
-    form.DispatchMouseMove(shift, x, y);
-    Flush();
+    if (!Reachable(form))
+        return false;
+    Deliver([&] { form.DispatchKeyDown(key, shift); });
+    return true;
+}
+
+bool HeadlessBackend::KeyPress(TForm& form, char key)
+{
+    if (!Reachable(form))
+        return false;
+    Deliver([&] { form.DispatchKeyPress(key); });
+    return true;
+}
+
+bool HeadlessBackend::Type(TForm& form, std::string_view text)
+{
+    for (const char c : text) {
+        const auto key = static_cast<std::uint16_t>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : static_cast<unsigned char>(c));
+        if (!KeyDown(form, key) || !KeyPress(form, c))
+            return false;
+    }
+    return true;
+}
+
+bool HeadlessBackend::MouseDown(TForm& form, int x, int y, TMouseButton button, TShiftState shift)
+{
+    if (!Reachable(form))
+        return false;
+    Deliver([&] { form.DispatchMouseDown(button, shift, x, y); });
+    return true;
+}
+
+bool HeadlessBackend::MouseMove(TForm& form, int x, int y, TShiftState shift)
+{
+    if (!Reachable(form))
+        return false;
+    Deliver([&] { form.DispatchMouseMove(shift, x, y); });
+    return true;
+}
+
+bool HeadlessBackend::MouseUp(TForm& form, int x, int y, TMouseButton button, TShiftState shift)
+{
+    if (!Reachable(form))
+        return false;
+    Deliver([&] { form.DispatchMouseUp(button, shift, x, y); });
+    return true;
+}
+
+bool HeadlessBackend::Click(TForm& form, const std::string& controlName)
+{
+    auto* control = dynamic_cast<TControl*>(form.FindComponent(controlName));
+    if (!control || control->ParentForm() != &form || !control->CanUse() || !Reachable(form))
+        return false;
+    Deliver([&] {
+        if (auto* w = dynamic_cast<TWinControl*>(control); w && w->CanFocus())
+            form.SetActiveControl(w);
+        control->Click();
+    });
+    return true;
+}
+
+void HeadlessBackend::ControlChanged(TControl& control)
+{
+    controlEvents_.push_back("changed " + control.Name());
+}
+
+void HeadlessBackend::ControlDestroyed(TControl& control)
+{
+    controlEvents_.push_back("destroyed " + control.Name());
+}
+
+int HeadlessBackend::FormChanges(const TForm& form) const
+{
+    const auto it = formChanges_.find(&form);
+    return it == formChanges_.end() ? 0 : it->second;
+}
+
+void HeadlessBackend::SetMonitors(std::vector<TRect> monitors)
+{
+    if (monitors.empty())
+        throw std::invalid_argument("a screen needs a monitor");
+    monitors_ = std::move(monitors);
+}
+
+TPoint HeadlessBackend::ScreenSize() const
+{
+    TPoint size{0, 0};
+    for (const TRect& m : monitors_) {
+        size.X = std::max(size.X, m.Right);
+        size.Y = std::max(size.Y, m.Bottom);
+    }
+    return size;
+}
+
+bool HeadlessBackend::FindWindowByTitle(const std::string& title)
+{
+    titleSearches_.push_back(title);
+    if (!applicationTitles_.empty() && applicationTitles_.back() == title)
+        return true;
+    return std::find(foreignTitles_.begin(), foreignTitles_.end(), title) != foreignTitles_.end();
+}
+
+TGrabResult HeadlessBackend::GrabInput()
+{
+    TGrabResult answer{TGrabStatus::Success, TGrabStatus::Success};
+    if (!grabAnswers_.empty()) {
+        answer = grabAnswers_.front();
+        grabAnswers_.pop_front();
+    }
+    grabCalls_.push_back(answer);
+    if (answer.Granted())
+        grabbed_ = true;
+    return answer;
+}
+
+void HeadlessBackend::ReleaseInput()
+{
+    ++releaseCalls_;
+    grabbed_ = false;
 }
 
 void HeadlessBackend::QueueModalScript(std::function<void(TForm&)> script)
@@ -101,6 +227,7 @@ void HeadlessBackend::HideForm(TForm& form)
 {
     std::erase(shown_, &form);
     presented_.erase(&form);
+    formChanges_.erase(&form);
 }
 
 void HeadlessBackend::Run(TApplication&)
@@ -119,8 +246,8 @@ void HeadlessBackend::RunModal(TForm& form)
         script(form);
         Flush();
     }
-    if (form.ModalResult() == mrNone)
-        throw std::logic_error("headless modal loop: nothing closed " + form.Name());
+    if (!form.ModalDone())
+        throw HeadlessScriptError("headless modal loop: nothing closed " + form.Name());
 }
 
 int HeadlessBackend::MessageBox(const std::string& text, const std::string& caption, unsigned flags)

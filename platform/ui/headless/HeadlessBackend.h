@@ -5,23 +5,40 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ui/Backend.h"
 
+// A test drove the headless backend into a state no user could leave: a
+// modal loop that nothing closes. It passes through the error report that
+// catches what handlers raise, so the test sees it.
+class HeadlessScriptError : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
 // A backend without a window system, for tests. Forms paint into their
 // surfaces, which tests read; time stands still until Advance moves the
-// manual clock; input, modal loops and dialogs are driven by the test.
+// manual clock; input, modal loops, dialogs and the session services
+// (grabs, window titles, monitors) are driven by the test, and each call is
+// recorded.
+//
+// Every delivered event runs as in a real loop: an error escaping a handler
+// goes to the application's error report (Application->HandleException)
+// and the test goes on; then the forms repaint.
 class HeadlessBackend : public Backend {
 public:
     struct MessageBoxCall {
         std::string Text;
         std::string Caption;
         unsigned Flags;
+        unsigned Icon() const { return Flags & MB_ICONMASK; }
     };
 
-    explicit HeadlessBackend(TPoint screenSize = {1024, 768}) : screenSize_(screenSize) {}
+    explicit HeadlessBackend(TPoint screenSize = {1024, 768});
 
     // The manual clock, in milliseconds since the start.
     std::int64_t Now() const { return now_; }
@@ -40,15 +57,26 @@ public:
     // The rectangles presented for Form since the last call.
     std::vector<TRect> TakePresented(const TForm& form);
 
-    // Input, delivered and then flushed like a real event.
-    void KeyDown(TForm& form, std::uint16_t key, TShiftState shift = 0);
-    void MouseDown(TForm& form, int x, int y, TMouseButton button = TMouseButton::mbLeft, TShiftState shift = 0);
-    void MouseMove(TForm& form, int x, int y, TShiftState shift = 0);
+    // Input, delivered like a real event. Each returns false, delivering
+    // nothing, when the form is not shown or another form is modal.
+    bool KeyDown(TForm& form, std::uint16_t key, TShiftState shift = 0);
+    bool KeyPress(TForm& form, char key);
+    // Each character as a key down (letters by their upper-case key, other
+    // characters by their code) and then the character itself.
+    bool Type(TForm& form, std::string_view text);
+    bool MouseDown(TForm& form, int x, int y, TMouseButton button = TMouseButton::mbLeft, TShiftState shift = 0);
+    bool MouseMove(TForm& form, int x, int y, TShiftState shift = 0);
+    bool MouseUp(TForm& form, int x, int y, TMouseButton button = TMouseButton::mbLeft, TShiftState shift = 0);
+    // Clicks the form's control of that name as a user would: it takes the
+    // focus if it can, then its click runs. False when there is no such
+    // control or the user could not reach it (hidden, disabled, or its form
+    // not taking input).
+    bool Click(TForm& form, const std::string& controlName);
 
     // What a modal loop does: the script runs with the modal form and must
-    // leave its ModalResult set (as a user's input would), else RunModal
-    // raises std::logic_error rather than loop for ever. Scripts are used
-    // once each, in order.
+    // leave it done (ModalResult set and the close allowed), as a user's
+    // input would, else RunModal raises HeadlessScriptError rather than loop
+    // for ever. Scripts are used once each, in order.
     void QueueModalScript(std::function<void(TForm&)> script);
     // What Run does after showing the main form; without a script it returns
     // at once, as if the user had ended the program.
@@ -61,25 +89,46 @@ public:
     const std::vector<TOpenDialogOptions>& FileDialogs() const { return fileDialogs_; }
     TCursor Cursor() const { return cursor_; }
 
+    // What the backend was told of windowed controls, in order:
+    // "changed NAME" and "destroyed NAME".
+    const std::vector<std::string>& ControlEvents() const { return controlEvents_; }
+    void ClearControlEvents() { controlEvents_.clear(); }
+    int FormChanges(const TForm& form) const;
+
+    // Monitors, the primary one first; the screen spans them all from (0, 0).
+    // At first one monitor of the constructor's size.
+    void SetMonitors(std::vector<TRect> monitors);
+    // The application's title window: empty until the title is first set.
+    const std::vector<std::string>& ApplicationTitles() const { return applicationTitles_; }
+    // Top-level windows of other programs, for FindWindowByTitle.
+    void AddForeignWindow(const std::string& title) { foreignTitles_.push_back(title); }
+    const std::vector<std::string>& TitleSearches() const { return titleSearches_; }
+    // Answers for GrabInput, used in order; without one a grab is granted.
+    // A refused answer takes nothing.
+    void QueueGrabAnswer(TGrabResult answer) { grabAnswers_.push_back(answer); }
+    const std::vector<TGrabResult>& GrabCalls() const { return grabCalls_; }
+    int ReleaseCalls() const { return releaseCalls_; }
+    bool InputGrabbed() const { return grabbed_; }
+
     void StartTimer(TTimer& timer) override;
     void StopTimer(TTimer& timer) override;
     void ShowForm(TForm& form) override;
     void HideForm(TForm& form) override;
-    void FormChanged(TForm&) override {}
+    void FormChanged(TForm& form) override { ++formChanges_[&form]; }
+    void ControlChanged(TControl& control) override;
+    void ControlDestroyed(TControl& control) override;
     void Run(TApplication& application) override;
     void RunModal(TForm& form) override;
     void ProcessMessages() override { Flush(); }
     int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override;
     std::optional<std::string> OpenFileDialog(const TOpenDialogOptions& options) override;
-    TRect PrimaryMonitor() const override { return Rect(0, 0, screenSize_.X, screenSize_.Y); }
-    TPoint ScreenSize() const override { return screenSize_; }
+    TRect PrimaryMonitor() const override { return monitors_.front(); }
+    TPoint ScreenSize() const override;
     void SetCursor(TCursor cursor) override { cursor_ = cursor; }
-    void ControlChanged(TControl&) override {}
-    void ControlDestroyed(TControl&) override {}
-    void SetApplicationTitle(const std::string& title) override { applicationTitle_ = title; }
-    bool FindWindowByTitle(const std::string& title) override { return title == applicationTitle_; }
-    TGrabResult GrabInput() override { return {TGrabStatus::Success, TGrabStatus::Success}; }
-    void ReleaseInput() override {}
+    void SetApplicationTitle(const std::string& title) override { applicationTitles_.push_back(title); }
+    bool FindWindowByTitle(const std::string& title) override;
+    TGrabResult GrabInput() override;
+    void ReleaseInput() override;
 
 private:
     struct Schedule {
@@ -88,12 +137,17 @@ private:
         std::uint64_t Order;
     };
 
-    TPoint screenSize_;
+    // Runs one event's work as a real loop would, then repaints.
+    void Deliver(const std::function<void()>& work);
+    bool Reachable(const TForm& form) const;
+
+    std::vector<TRect> monitors_;
     std::int64_t now_ = 0;
     std::uint64_t nextOrder_ = 0;
     std::vector<Schedule> timers_;
     std::vector<TForm*> shown_;
     std::map<const TForm*, std::vector<TRect>> presented_;
+    std::map<const TForm*, int> formChanges_;
     std::vector<TRect> scratch_;
     std::deque<std::function<void(TForm&)>> modalScripts_;
     std::function<void()> runScript_;
@@ -102,5 +156,12 @@ private:
     std::vector<MessageBoxCall> boxes_;
     std::vector<TOpenDialogOptions> fileDialogs_;
     TCursor cursor_ = TCursor::crDefault;
-    std::string applicationTitle_;
+    std::vector<std::string> controlEvents_;
+    std::vector<std::string> applicationTitles_;
+    std::vector<std::string> foreignTitles_;
+    std::vector<std::string> titleSearches_;
+    std::deque<TGrabResult> grabAnswers_;
+    std::vector<TGrabResult> grabCalls_;
+    int releaseCalls_ = 0;
+    bool grabbed_ = false;
 };

@@ -85,6 +85,8 @@ TEST_F(FormTest, MouseGoesToTheTopmostControlUnderIt)
         log.push_back("front " + std::to_string(x) + "," + std::to_string(y));
     });
     EXPECT_EQ(back->BoundsRect(), Rect(0, 0, 20, 10));
+    EXPECT_FALSE(backend.MouseDown(*form, 3, 4)); // a hidden form takes no input
+    form->Show();
     backend.MouseDown(*form, 3, 4);
     backend.MouseMove(*form, 12, 3);
     front->SetEnabled(false);
@@ -178,4 +180,37 @@ TEST_F(FormTest, AFormStoredVisibleAppearsOnItsFirstShow)
     EXPECT_EQ(shows, 1);
     stored->Show();
     EXPECT_EQ(shows, 1);
+}
+
+namespace {
+// A form whose destroy handler reads a member of its own class, which is
+// gone once ~TForm runs.
+class TfrmRemembers : public TForm {
+public:
+    KV_CLASS_NAME(TfrmRemembers)
+    TfrmRemembers(TComponent* owner, std::vector<std::string>& log, std::string name)
+        : TForm(owner), log_(log), name_(std::move(name))
+    {
+        OnDestroy = TNotifyEvent([this](TObject*) { log_.push_back(name_ + " " + ClassName()); });
+    }
+
+private:
+    std::vector<std::string>& log_;
+    std::string name_;
+};
+} // namespace
+
+TEST(FormLifetimeTest, OnDestroyRunsOnceWhileTheFormIsStillWhole)
+{
+    std::vector<std::string> log;
+    {
+        HeadlessBackend backend;
+        TApplication app(backend);
+        auto* outer = new TfrmRemembers(&app, log, "outer");
+        new TfrmRemembers(outer, log, "inner"); // a form owned by a form
+        auto* alone = new TfrmRemembers(nullptr, log, "alone");
+        alone->BeforeDestruction();
+        delete alone;
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"alone TfrmRemembers", "outer TfrmRemembers", "inner TfrmRemembers"}));
 }

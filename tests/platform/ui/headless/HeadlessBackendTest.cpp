@@ -93,3 +93,59 @@ TEST_F(HeadlessBackendTest, DialogsAnswerFromTheQueueAndAreRecorded)
     EXPECT_EQ(backend.OpenFileDialog(options), std::nullopt);
     EXPECT_EQ(backend.FileDialogs().at(1).DefaultExt, "bmp");
 }
+
+TEST_F(HeadlessBackendTest, GrabsAnswerFromTheQueueAndEveryCallIsRecorded)
+{
+    const TGrabResult refused{TGrabStatus::AlreadyGrabbed, TGrabStatus::Success};
+    backend.QueueGrabAnswer(refused);
+    backend.QueueGrabAnswer({TGrabStatus::Success, TGrabStatus::Frozen});
+    int attempts = 0;
+    while (!backend.GrabInput().Granted())
+        ASSERT_LT(++attempts, 5);
+    EXPECT_EQ(attempts, 2);
+    ASSERT_EQ(backend.GrabCalls().size(), 3u);
+    EXPECT_EQ(backend.GrabCalls()[0].Keyboard, TGrabStatus::AlreadyGrabbed);
+    EXPECT_EQ(backend.GrabCalls()[1].Pointer, TGrabStatus::Frozen);
+    EXPECT_TRUE(backend.GrabCalls()[2].Granted());
+    EXPECT_TRUE(backend.InputGrabbed());
+    backend.ReleaseInput();
+    EXPECT_FALSE(backend.InputGrabbed());
+    EXPECT_EQ(backend.ReleaseCalls(), 1);
+
+    // A refused grab takes nothing.
+    backend.QueueGrabAnswer(refused);
+    EXPECT_FALSE(backend.GrabInput().Granted());
+    EXPECT_FALSE(backend.InputGrabbed());
+}
+
+TEST_F(HeadlessBackendTest, TitleSearchFindsTheApplicationAndForeignWindows)
+{
+    EXPECT_FALSE(backend.FindWindowByTitle(""));
+    app.SetTitle("Kolvane Screen Saver");
+    EXPECT_TRUE(backend.FindWindowByTitle("Kolvane Screen Saver"));
+    app.SetTitle("Kolvane Screensaver - Design"); // retitled: the old title is gone
+    EXPECT_FALSE(backend.FindWindowByTitle("Kolvane Screen Saver"));
+    backend.AddForeignWindow("Kolvane Screen Saver");
+    EXPECT_TRUE(backend.FindWindowByTitle("Kolvane Screen Saver"));
+    EXPECT_FALSE(backend.FindWindowByTitle("kolvane screen saver")); // exact
+    EXPECT_EQ(backend.ApplicationTitles(),
+              (std::vector<std::string>{"Kolvane Screen Saver", "Kolvane Screensaver - Design"}));
+    EXPECT_EQ(backend.TitleSearches().size(), 5u);
+}
+
+TEST_F(HeadlessBackendTest, TheScreenSpansEveryMonitorAndDialogsCentreOnThePrimary)
+{
+    // The primary monitor on the right, a taller one on the left.
+    backend.SetMonitors({Rect(1280, 0, 3200, 1080), Rect(0, 0, 1280, 1024 + 200)});
+    EXPECT_EQ(backend.ScreenSize(), (TPoint{3200, 1224}));
+    auto* dialog = new TForm(&app);
+    dialog->SetBounds(0, 0, 400, 300);
+    dialog->SetPosition(TPosition::poScreenCenter);
+    dialog->Show();
+    EXPECT_EQ(dialog->BoundsRect(), Rect(2040, 390, 2440, 690));
+    dialog->Hide();
+    dialog->SetPosition(TPosition::poDesktopCenter);
+    dialog->Show();
+    EXPECT_EQ(dialog->BoundsRect(), Rect(1400, 462, 1800, 762));
+    EXPECT_THROW(backend.SetMonitors({}), std::invalid_argument);
+}

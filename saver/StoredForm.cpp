@@ -5,7 +5,7 @@
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Exceptions.h"
 #include "platform/classes/FormReader.h"
-#include "platform/ui/Timer.h"
+#include "platform/ui/UiClasses.h"
 #include "saver/EmbeddedFiles.h"
 #include "sprites/SpriteClasses.h"
 
@@ -13,7 +13,7 @@ const TClassRegistry& SaverClasses()
 {
     static const TClassRegistry registry = [] {
         TClassRegistry r;
-        r.Register<TTimer>();
+        RegisterUiClasses(r);
         RegisterSpriteClasses(r);
         return r;
     }();

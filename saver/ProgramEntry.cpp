@@ -36,7 +36,6 @@ int RunProgram(Backend& backend, std::span<const std::string> arguments)
         return 0;
     }
     application.SetTitle(std::string(ApplicationTitle));
-    backend.SetApplicationTitle(std::string(ApplicationTitle));
 
     switch (RunModeFromArguments(arguments)) {
     case TRunMode::rmSaver: application.CreateForm(frmScreensaver); break;

@@ -2,6 +2,9 @@
 
 #include "platform/classes/Exceptions.h"
 #include "platform/classes/HandlerTable.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Timer.h"
 #include "saver/StoredForm.h"
@@ -9,12 +12,25 @@
 
 TfrmPassword* frmPassword = nullptr;
 
+namespace {
+template <class T>
+T* Component(TComponent& form, const char* name)
+{
+    auto* c = dynamic_cast<T*>(form.FindComponent(name));
+    if (!c)
+        throw EReadError(std::string("The stored password prompt lacks ") + name);
+    return c;
+}
+} // namespace
+
 TfrmPassword::TfrmPassword(TComponent* owner) : TForm(owner)
 {
     ReadStoredForm(*this, "Kolvgetp.dfm");
-    timerHide = dynamic_cast<TTimer*>(FindComponent("timerHide"));
-    if (!timerHide)
-        throw EReadError("The stored password prompt lacks timerHide");
+    Label1 = Component<TLabel>(*this, "Label1");
+    txtPassword = Component<TEdit>(*this, "txtPassword");
+    butOK = Component<TButton>(*this, "butOK");
+    butCancel = Component<TButton>(*this, "butCancel");
+    timerHide = Component<TTimer>(*this, "timerHide");
 }
 
 const THandlerTable& TfrmPassword::Handlers() const
@@ -24,6 +40,7 @@ const THandlerTable& TfrmPassword::Handlers() const
                                            .Add("FormKeyDown", &TfrmPassword::FormKeyDown)
                                            .Add("FormCloseQuery", &TfrmPassword::FormCloseQuery)
                                            .Add("timerHideTimer", &TfrmPassword::timerHideTimer)
+                                           .Add("butOKClick", &TfrmPassword::butOKClick)
                                            .Add("butCancelClick", &TfrmPassword::butCancelClick);
     return table;
 }
@@ -60,6 +77,13 @@ void TfrmPassword::timerHideTimer(TObject*)
         SetCountdown(Countdown() - 1);
     else
         SetModalResult(mrCancel);
+}
+
+void TfrmPassword::butOKClick(TObject*)
+{
+    std::string typed = txtPassword->Text();
+    txtPassword->WipeText();
+    CheckTypedPassword(typed);
 }
 
 void TfrmPassword::butCancelClick(TObject*)

@@ -6,6 +6,9 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/UiTypes.h"
 
+class TButton;
+class TEdit;
+class TLabel;
 class TTimer;
 
 // The prompt that asks for the saver password before the saver may end. It
@@ -26,6 +29,8 @@ public:
     void FormKeyDown(TObject* sender, std::uint16_t& key, TShiftState shift);
     void FormCloseQuery(TObject* sender, bool& canClose);
     void timerHideTimer(TObject* sender);
+    // Checks what was typed; the edit keeps no trace of it afterwards.
+    void butOKClick(TObject* sender);
     void butCancelClick(TObject* sender);
 
     // Checks Typed against the saver password, then the master password,
@@ -36,6 +41,10 @@ public:
     int Countdown() const;
     void SetCountdown(int ticks);
 
+    TLabel* Label1 = nullptr;
+    TEdit* txtPassword = nullptr;
+    TButton* butOK = nullptr;
+    TButton* butCancel = nullptr;
     TTimer* timerHide = nullptr;
 
     // The stored form of the saver password, and the master password (empty

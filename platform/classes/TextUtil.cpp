@@ -1,5 +1,7 @@
 #include "platform/classes/TextUtil.h"
 
+#include <cstring>
+
 namespace {
 char Upper(char c)
 {
@@ -43,4 +45,12 @@ std::string QuotedFormText(std::string_view text)
     if (open)
         out += '\'';
     return out;
+}
+
+void WipeString(std::string& text)
+{
+    // The bytes past size() may hold an earlier, longer content.
+    text.resize(text.capacity());
+    explicit_bzero(text.data(), text.size());
+    text.clear();
 }

@@ -1,6 +1,7 @@
 #include "platform/ui/Control.h"
 
 #include "platform/classes/PropertyList.h"
+#include "platform/classes/TextUtil.h"
 #include "platform/ui/ControlProps.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/WinControl.h"
@@ -124,7 +125,19 @@ void TControl::SetCaption(const std::string& caption)
 {
     if (caption == text_)
         return;
+    if (SecretText())
+        WipeString(text_);
     text_ = caption;
+    Invalidate();
+    TextChanged();
+}
+
+void TControl::WipeCaption()
+{
+    const bool had = !text_.empty();
+    WipeString(text_);
+    if (!had)
+        return;
     Invalidate();
     TextChanged();
 }

@@ -96,6 +96,11 @@ protected:
     virtual void Changed() {}
     // After Caption changed; the default calls Changed.
     virtual void TextChanged() { Changed(); }
+    // Whether the text is a secret (a password edit's): its bytes are then
+    // overwritten whenever it is replaced, so none stays behind in memory.
+    virtual bool SecretText() const { return false; }
+    // Overwrites the text's bytes and empties it.
+    void WipeCaption();
     // After the font changed, its own or the parent's it follows.
     virtual void FontChanged() { Changed(); }
     // Takes the parent's font while ParentFont holds.

@@ -1,6 +1,7 @@
 #include "platform/ui/Edit.h"
 
 #include "platform/classes/PropertyList.h"
+#include "platform/classes/TextUtil.h"
 #include "platform/ui/ControlProps.h"
 
 const TPropertyList& TEdit::PublishedList()
@@ -59,6 +60,7 @@ void TEdit::KeyDown(std::uint16_t& key, TShiftState shift)
         std::string text = Text();
         text.pop_back();
         SetText(text);
+        WipeString(text);
         key = 0;
     }
 }
@@ -71,7 +73,12 @@ void TEdit::KeyPress(char& key)
         return;
     if (maxLength_ > 0 && static_cast<int>(Text().size()) >= maxLength_)
         return;
-    SetText(Text() + key);
+    std::string text;
+    text.reserve(Text().size() + 1);
+    text = Text();
+    text += key;
+    SetText(text);
+    WipeString(text);
 }
 
 void TEdit::TextChanged()

@@ -8,7 +8,8 @@
 // each edit to SetText, and typing through the form's key dispatch appends
 // characters (Backspace removes the last one). OnChange fires on every change
 // of Text, typed or set by code. PasswordChar, when not 0, is what the
-// widget shows in place of each character; Text keeps what was typed.
+// widget shows in place of each character; Text keeps what was typed, and
+// every replaced text of such an edit is overwritten in memory.
 class TEdit : public TWinControl {
 public:
     KV_CLASS_NAME(TEdit)
@@ -27,6 +28,10 @@ public:
     int MaxLength() const { return maxLength_; }
     void SetMaxLength(int v);
 
+    // Overwrites the text's bytes and empties it, for a password once it
+    // has been checked.
+    void WipeText() { WipeCaption(); }
+
     void KeyDown(std::uint16_t& key, TShiftState shift) override;
     void KeyPress(char& key) override;
 
@@ -34,6 +39,8 @@ public:
 
 protected:
     void TextChanged() override;
+    // A password edit's typing leaves no copies of what was typed.
+    bool SecretText() const override { return passwordChar_ != 0; }
 
 private:
     // For the form file, which stores the character as a one-letter string.

@@ -88,7 +88,7 @@ TEST_F(ProgramRunTest, ModesWithoutAWindowEndAtOnce)
 
 TEST_F(ProgramRunTest, ASecondCopyEndsAtOnceWhateverItsMode)
 {
-    backend.SetApplicationTitle("Kolvane Screen Saver"); // a copy runs already
+    backend.AddForeignWindow("Kolvane Screen Saver"); // a copy runs already
     for (const char* mode : {"/s", "/c", "/a"}) {
         bool ran = false;
         backend.SetRunScript([&] { ran = true; });
@@ -97,6 +97,9 @@ TEST_F(ProgramRunTest, ASecondCopyEndsAtOnceWhateverItsMode)
         EXPECT_FALSE(ran) << mode;
         EXPECT_TRUE(backend.ShownForms().empty());
     }
+    // It looked before it had a title of its own, and took none.
+    EXPECT_EQ(backend.TitleSearches(), (std::vector<std::string>(3, "Kolvane Screen Saver")));
+    EXPECT_TRUE(backend.ApplicationTitles().empty());
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/Button.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Timer.h"
 #include "saver/saverutil.h"
@@ -42,9 +45,74 @@ TEST_F(PasswordPromptTest, TheStoredPromptIsACentredDialogOnTop)
     EXPECT_EQ(p.Position(), TPosition::poScreenCenter);
     EXPECT_TRUE(p.KeyPreview());
     EXPECT_EQ(p.FormStyle(), TFormStyle::fsStayOnTop);
+    EXPECT_EQ(p.Label1->Caption(), "Voert u hieronder uw password in en toets Enter, of druk op Esc om terug te keren "
+                                   "naar de screensaver.");
+    EXPECT_TRUE(p.Label1->WordWrap());
+    EXPECT_EQ(p.txtPassword->PasswordChar(), '*');
+    EXPECT_EQ(p.txtPassword->Text(), "");
+    EXPECT_EQ(p.butOK->Caption(), "OK");
+    EXPECT_TRUE(p.butOK->Default());
+    EXPECT_EQ(p.butOK->ModalResult(), mrOk);
+    EXPECT_EQ(p.butCancel->Caption(), "Cancel");
+    EXPECT_TRUE(p.butCancel->Cancel());
+    EXPECT_EQ(p.butCancel->ModalResult(), mrCancel);
     EXPECT_FALSE(p.timerHide->Enabled());
     EXPECT_EQ(p.timerHide->Interval(), 1000u);
     EXPECT_TRUE(p.CloseQuery());
+    // Every control fits in the client area.
+    for (TControl* c : {static_cast<TControl*>(p.Label1), static_cast<TControl*>(p.txtPassword),
+                        static_cast<TControl*>(p.butOK), static_cast<TControl*>(p.butCancel)}) {
+        TRect inside;
+        IntersectRect(inside, c->BoundsRect(), p.ClientRect());
+        EXPECT_EQ(inside, c->BoundsRect()) << c->Name();
+    }
+}
+
+TEST_F(PasswordPromptTest, TheUserTypesIntoTheFocusedEditAndEndsWithEnterOrEsc)
+{
+    struct Case {
+        std::string typed;
+        std::uint16_t endKey;
+        std::string master;
+        int result;
+    };
+    const Case cases[] = {
+        {"Secret", VK_RETURN, "", mrOk},           {"secret", VK_RETURN, "", mrCancel},
+        {"SECRET", VK_RETURN, "", mrCancel},       {"Secret", VK_ESCAPE, "", mrCancel},
+        {"", VK_RETURN, "", mrCancel},             {"", VK_RETURN, "Master1", mrCancel},
+        {"Master1", VK_RETURN, "Master1", mrOk},   {"Master1", VK_RETURN, "", mrCancel},
+        {"Secret", VK_RETURN, "Master1", mrOk},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("'" + c.typed + "' key " + std::to_string(c.endKey) + " master '" + c.master + "'");
+        const int result = Ask([&](TfrmPassword& p) {
+            EXPECT_EQ(p.ActiveControl(), p.txtPassword);
+            ASSERT_TRUE(backend.Type(p, c.typed));
+            EXPECT_EQ(p.txtPassword->Text(), c.typed);
+            ASSERT_TRUE(backend.KeyDown(p, c.endKey));
+            if (c.endKey == VK_RETURN) {
+                EXPECT_EQ(p.txtPassword->Text(), ""); // checked, so wiped
+            }
+        }, c.master);
+        EXPECT_EQ(result, c.result);
+        delete frmPassword;
+        app->CreateForm(frmPassword);
+        Screen->SetCursor(TCursor::crNone);
+    }
+}
+
+TEST_F(PasswordPromptTest, TheButtonsAnswerLikeTheirKeys)
+{
+    for (const auto& [button, result] : {std::pair<const char*, int>{"butOK", mrOk}, {"butCancel", mrCancel}}) {
+        SCOPED_TRACE(button);
+        const int got = Ask([&](TfrmPassword& p) {
+            backend.Type(p, "Secret");
+            ASSERT_TRUE(backend.Click(p, button));
+        });
+        EXPECT_EQ(got, result);
+        delete frmPassword;
+        app->CreateForm(frmPassword);
+    }
 }
 
 TEST_F(PasswordPromptTest, AskShowsTheCursorAndStartsTheCountdown)

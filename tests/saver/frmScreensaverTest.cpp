@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <sys/stat.h>
@@ -244,7 +245,18 @@ TEST_F(ScreensaverTest, ARefusedPromptKeepsTheSaverAndForgetsTheMouseReference)
     TfrmScreensaver& f = CreateAndShow();
     ASSERT_FALSE(f.Password.empty());
     backend.MouseMove(f, 10, 10);
-    AnswerPrompt(mrCancel);
+    backend.QueueModalScript([&](TForm& form) {
+        ++prompts;
+        auto& prompt = dynamic_cast<TfrmPassword&>(form);
+        EXPECT_EQ(&prompt, frmPassword);
+        // The logo goes on moving behind the prompt, which alone takes input.
+        const TPoint before = SpriteAt();
+        backend.Advance(1000);
+        EXPECT_NE(SpriteAt(), before);
+        EXPECT_FALSE(backend.KeyDown(f, 'A'));
+        backend.Type(prompt, "secret");
+        backend.KeyDown(prompt, VK_RETURN);
+    });
     backend.MouseMove(f, 11, 10);
     EXPECT_EQ(prompts, 1);
     EXPECT_FALSE(app->Terminated());
@@ -252,15 +264,45 @@ TEST_F(ScreensaverTest, ARefusedPromptKeepsTheSaverAndForgetsTheMouseReference)
     EXPECT_EQ(frmPassword, nullptr); // the prompt is gone again
     EXPECT_EQ(backend.Cursor(), TCursor::crNone);
     EXPECT_TRUE(f.timerScreensaver->Enabled());
+    EXPECT_TRUE(backend.InputGrabbed());
 
     // A new reference first, wherever the pointer is now; then a move asks again.
     backend.MouseMove(f, 50, 60);
     EXPECT_EQ(prompts, 1);
-    AnswerPrompt(mrOk);
+    backend.QueueModalScript([&](TForm& form) {
+        ++prompts;
+        backend.Type(form, "Secret");
+        backend.KeyDown(form, VK_RETURN);
+    });
     backend.MouseMove(f, 50, 61);
     EXPECT_EQ(prompts, 2);
     EXPECT_TRUE(app->Terminated());
     EXPECT_EQ(backend.Cursor(), TCursor::crDefault);
+    EXPECT_FALSE(backend.InputGrabbed());
+}
+
+TEST_F(ScreensaverTest, TheInputIsGrabbedWhileTheSaverRunsAndARefusedGrabIsReported)
+{
+    backend.QueueGrabAnswer({TGrabStatus::AlreadyGrabbed, TGrabStatus::Success});
+    testing::internal::CaptureStderr();
+    TfrmScreensaver& f = CreateAndShow();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(backend.GrabCalls().size(), 1u);
+    EXPECT_NE(said.find("could not grab the keyboard and pointer"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1);
+    // The saver runs all the same, and ends as usual.
+    backend.KeyDown(f, 'A');
+    EXPECT_TRUE(app->Terminated());
+
+    RestartApplication();
+    testing::internal::CaptureStderr();
+    TfrmScreensaver& g = CreateAndShow();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(backend.InputGrabbed());
+    EXPECT_EQ(backend.ReleaseCalls(), 1);
+    backend.KeyDown(g, 'A');
+    EXPECT_FALSE(backend.InputGrabbed());
+    EXPECT_EQ(backend.ReleaseCalls(), 2);
 }
 
 TEST_F(ScreensaverTest, WhetherAPromptIsAskedFollowsPwdAndTheDesktopSetting)

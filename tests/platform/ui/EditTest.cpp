@@ -60,3 +60,27 @@ TEST_F(EditTest, APasswordCharHidesNothingFromTheModel)
     EXPECT_EQ(edit->Text(), "Geheim");
     EXPECT_EQ(edit->PasswordChar(), '*');
 }
+
+TEST_F(EditTest, APasswordEditLeavesNoTypedTextBehindInItsBuffer)
+{
+    edit->SetPasswordChar('*');
+    backend.Type(*form, "Geheim");
+    const std::string& text = edit->Text();
+    const char* buffer = text.data();
+    const std::size_t capacity = text.capacity();
+
+    // A shorter text reuses the buffer, whose old bytes are gone.
+    edit->SetText("x");
+    ASSERT_EQ(edit->Text().data(), buffer);
+    for (std::size_t i = 2; i < capacity; ++i)
+        EXPECT_EQ(buffer[i], '\0') << i;
+
+    backend.Type(*form, "yz");
+    changes.clear();
+    edit->WipeText();
+    EXPECT_EQ(edit->Text(), "");
+    EXPECT_EQ(changes, (std::vector<std::string>{""}));
+    const std::string& wiped = edit->Text();
+    for (std::size_t i = 0; i < wiped.capacity(); ++i)
+        EXPECT_EQ(wiped.data()[i], '\0') << i;
+}

@@ -65,7 +65,11 @@ int TfrmChangePassword::ExecuteModal()
     ApplyPasswordState();
     // The focus of an earlier run may rest on an edit that is closed now.
     SetActiveControl(nullptr);
-    return ShowModal();
+    const int result = ShowModal();
+    // The hidden dialog keeps no typed password until its next opening.
+    for (TEdit* edit : {txtNew1, txtNew2, txtOld})
+        edit->WipeText();
+    return result;
 }
 
 void TfrmChangePassword::txtOldChange(TObject*)

@@ -28,7 +28,7 @@ public:
     void butCancelClick(TObject* sender);
 
     // Clears the three edits and runs the dialog modally; 1 after OK, 2
-    // after Cancel.
+    // after Cancel. What was typed is wiped from memory afterwards.
     int ExecuteModal();
 
     // Enables or disables Edit, white when usable and silver when not.

@@ -291,6 +291,8 @@ TEST_F(ChangePasswordTest, ASecondOpeningStartsEmptyAndChecksThePasswordTheFirst
         backend.KeyDown(f, VK_RETURN);
     });
     EXPECT_FALSE(d.Visible());
+    for (const TEdit* edit : {d.txtOld, d.txtNew1, d.txtNew2})
+        EXPECT_EQ(edit->Text(), "") << "kept while hidden: " << edit->Name();
     RunModal(d, [&](TfrmChangePassword& f) {
         for (const TEdit* edit : {f.txtOld, f.txtNew1, f.txtNew2})
             EXPECT_EQ(edit->Text(), "") << edit->Name();

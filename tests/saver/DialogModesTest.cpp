@@ -12,8 +12,8 @@
 #include "saver/Kolvmain.h"
 #include "saver/ProgramEntry.h"
 #include "saver/saverutil.h"
-#include "tests/platform/system/TempHome.h"
 #include "platform/ui/headless/HeadlessBackend.h"
+#include "tests/platform/system/TempHome.h"
 
 namespace {
 
@@ -23,7 +23,8 @@ class DialogModesTest : public TempHome {};
 
 TEST_F(DialogModesTest, SettingsModeShowsTheSettingsDialogWithTheChangePasswordDialogHiddenBesideIt)
 {
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{}, {"/c"}, {"/c:1234"}, {"/C", "/s"}}) {
+    const std::vector<std::vector<std::string>> commandLines = {{}, {"/c"}, {"/c:1234"}, {"/C", "/s"}};
+    for (const std::vector<std::string>& args : commandLines) {
         SCOPED_TRACE(args.empty() ? "no argument" : args[0]);
         HeadlessBackend backend{{800, 600}};
         bool ran = false;
@@ -57,7 +58,8 @@ TEST_F(DialogModesTest, ChangePasswordModeShowsTheDialogAsTheMainWindowAndEither
         const char* button;
         const char* message;
     };
-    for (const Case& c : {Case{"butOK", "Uw password is veranderd."}, Case{"butCancel", "Uw password is niet veranderd."}}) {
+    const Case cases[] = {{"butOK", "Uw password is veranderd."}, {"butCancel", "Uw password is niet veranderd."}};
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         std::filesystem::remove(PathOf("kolvane.txt"));
         HeadlessBackend backend{{800, 600}};

@@ -370,7 +370,8 @@ TEST_F(AboutTest, ThePasswordButtonOpensTheChangePasswordDialogAsOftenAsWanted)
         });
         ASSERT_TRUE(backend.Click(d, "butPassword"));
     }
-    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Uw password is niet veranderd.", "Uw password is niet veranderd."}));
+    const std::string unchanged = "Uw password is niet veranderd.";
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{unchanged, unchanged}));
     EXPECT_FALSE(Application->Terminated());
     EXPECT_TRUE(d.AcceptsInput());
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/classes/Exceptions.h"
@@ -14,14 +15,25 @@
 
 namespace {
 
+// Row bytes and palette: a compressed picture can be millions of pixels from
+// a few bytes, and reading each back through Pixel() would take the run's
+// time; the rows hold the same indices or colours.
 bool SameBitmap(const TBitmap& a, const TBitmap& b)
 {
     if (a.Width() != b.Width() || a.Height() != b.Height() || a.PixelFormat() != b.PixelFormat())
         return false;
-    for (int y = 0; y < a.Height(); ++y)
-        for (int x = 0; x < a.Width(); ++x)
-            if (a.Pixel(x, y) != b.Pixel(x, y))
+    // Every index the format can hold shows the same colour (an index past
+    // a palette's end shows black, as Pixel() gives it).
+    if (a.Palette() && b.Palette()) {
+        for (int i = 0; i < (1 << BitsPerPixel(a.PixelFormat())); ++i)
+            if (a.Palette()->Entry(i) != b.Palette()->Entry(i))
                 return false;
+    } else if (a.Palette() || b.Palette()) {
+        return false;
+    }
+    for (int y = 0; y < a.Height(); ++y)
+        if (std::memcmp(a.ScanLine(y), b.ScanLine(y), a.Stride()) != 0)
+            return false;
     return true;
 }
 

@@ -95,8 +95,8 @@ void TfrmPassword::CheckTypedPassword(std::string& typed)
 {
     // An empty entry never matches: PasswordMatches takes two empty texts as
     // equal, and the prompt only runs while a password is set.
-    const bool accepted = !typed.empty() && (PasswordMatches(Password, typed) ||
-                                             (!MasterPassword.empty() && typed == MasterPassword));
+    const bool accepted =
+        !typed.empty() && (PasswordMatches(Password, typed) || MasterPasswordMatches(MasterPassword, typed));
     WipeText(typed);
     SetModalResult(accepted ? mrOk : mrCancel);
 }

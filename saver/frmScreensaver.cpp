@@ -116,7 +116,7 @@ void TfrmScreensaver::FormCreate(TObject*)
     SetHeight(Screen->Height());
     sbBackground->SetWidth(Screen->Width());
     sbBackground->SetHeight(Screen->Height());
-    Password = ReadSettingText("PWD", "");
+    Password = ReadPasswordSetting();
     MasterPassword = ReadMasterPassword();
     if (PasswordProtectionOff())
         Password.clear();

@@ -1,7 +1,9 @@
 #include "sprites/FrameList.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
+#include <set>
 
 #include "platform/classes/Exceptions.h"
 #include "platform/classes/Filer.h"
@@ -118,10 +120,26 @@ TFrame* TFrameList::Add(const TName& name, const TBitmap& bitmap)
 void TFrameList::SetTransparentColor(TColor color)
 {
     // Each MakeMask reads the old colour to give it back before the new
-    // mask is made, so the colour changes only after all frames.
+    // mask is made, so the colour changes only after all frames. A cell
+    // shared by several frames is done once: a second pass would give the
+    // old colour back to pixels that are black in the new mask.
+    const std::vector<bool> firstOfCell = FirstOfTheirCells(0);
     for (int i = 0; i < Count(); ++i)
-        GetFrame(i)->MakeMask(color, false);
+        if (firstOfCell[static_cast<std::size_t>(i)])
+            GetFrame(i)->MakeMask(color, false);
     transparentColor_ = color;
+}
+
+std::vector<bool> TFrameList::FirstOfTheirCells(int first) const
+{
+    std::vector<bool> result;
+    result.reserve(static_cast<std::size_t>(std::max(Count() - first, 0)));
+    std::set<std::array<int, 4>> seen;
+    for (int i = first; i < Count(); ++i) {
+        const TFrame& f = *GetFrame(i);
+        result.push_back(seen.insert({f.StripX(), f.StripY(), f.FrameWidth(), f.FrameHeight()}).second);
+    }
+    return result;
 }
 
 void TFrameList::GetMaxFrameSize(int& width, int& height) const
@@ -196,11 +214,15 @@ void TFrameList::ReadData(TStream& stream)
     const int count = stream.ReadInt16();
     if (count <= 0)
         return;
-    // The records and the strip's size field must be there before anything
-    // is made of them.
-    if (stream.Remaining() < count * RecordSize + StripSizeField)
-        throw EReadError();
     const int first = Count();
+    // No more frames are made than the block holds records for: a count
+    // beyond them keeps the frames whose records are complete, then fails
+    // as the first short read would.
+    const std::int64_t remaining = stream.Remaining();
+    if (remaining < count * RecordSize + StripSizeField) {
+        ReadFrames(stream, static_cast<int>(std::min<std::int64_t>(count, remaining / RecordSize)));
+        throw EReadError();
+    }
     ReadFrames(stream, count);
     if (!hasStripData_)
         return;
@@ -210,13 +232,15 @@ void TFrameList::ReadData(TStream& stream)
     mask_->SetHeight(strip_->Height());
 
     // TempBitmap grows only for cells that lie in the strip just read, never
-    // to a size that a record merely claims. The writer stores cells side by
-    // side, so together they never cover more than the strip; cells that do
-    // overlap, and a block of thousands of whole-strip cells would otherwise
-    // keep the mask building busy for hours.
+    // to a size that a record merely claims. The writer stores distinct cells
+    // side by side, so together they never cover more than the strip; frames
+    // that share a cell (TFrame::Assign copies cells) share its mask work.
+    // Distinct cells that overlap are refused: a block of thousands of
+    // whole-strip cells would otherwise keep the mask building busy for hours.
     const std::int64_t stripArea = std::int64_t{strip_->Width()} * strip_->Height();
     std::int64_t cellArea = 0;
     const char* problem = nullptr;
+    const std::vector<bool> firstOfCell = FirstOfTheirCells(first);
     int bad = first;
     for (; bad < Count(); ++bad) {
         const TFrame& frame = *GetFrame(bad);
@@ -224,6 +248,8 @@ void TFrameList::ReadData(TStream& stream)
             problem = "FrameList.ReadData: frame cell outside the strip";
             break;
         }
+        if (!firstOfCell[static_cast<std::size_t>(bad - first)])
+            continue;
         cellArea += std::int64_t{frame.FrameWidth()} * frame.FrameHeight();
         if (cellArea > stripArea) {
             problem = "FrameList.ReadData: frame cells overlap";
@@ -237,7 +263,8 @@ void TFrameList::ReadData(TStream& stream)
         throw EFrame(problem);
     }
     for (int i = first; i < Count(); ++i)
-        GetFrame(i)->MakeMask(transparentColor_, true);
+        if (firstOfCell[static_cast<std::size_t>(i - first)])
+            GetFrame(i)->MakeMask(transparentColor_, true);
 }
 
 void TFrameList::ReadFrames(TStream& stream, int count)

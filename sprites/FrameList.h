@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/graphics/Color.h"
 #include "sprites/Frame.h"
@@ -78,6 +79,9 @@ private:
     void ReadFrames(TStream& stream, int count);
     // Destroys the frames from Index on without touching the strips.
     void DiscardFramesFrom(int index);
+    // For each frame from First on: whether no earlier frame from First on
+    // has the same cell.
+    std::vector<bool> FirstOfTheirCells(int first) const;
 
     TColor transparentColor_;
     std::unique_ptr<TIOBitmap> strip_;

@@ -3,13 +3,18 @@
 // without echo (typed twice), or as the first line of standard input when
 // that is not a terminal.
 
+#include <sodium.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <new>
 #include <string>
 
 #include "platform/classes/Exceptions.h"
@@ -21,7 +26,57 @@ namespace {
 constexpr std::size_t kMaxPasswordLength = MaxMasterLineLength / 2;
 
 termios savedTerminal{};
+termios quietTerminal{};
 volatile std::sig_atomic_t echoOff = 0;
+
+// A line of secret text in locked memory that never moves, so no copy of it
+// is left behind, and that is wiped when released.
+class TSecretLine {
+public:
+    explicit TSecretLine(std::size_t capacity)
+        : data_(static_cast<char*>(sodium_malloc(capacity))), capacity_(capacity)
+    {
+        if (!data_)
+            throw std::bad_alloc();
+    }
+    ~TSecretLine() { sodium_free(data_); }
+    TSecretLine(const TSecretLine&) = delete;
+    TSecretLine& operator=(const TSecretLine&) = delete;
+
+    std::string_view View() const { return {data_, size_}; }
+    std::size_t Size() const { return size_; }
+    // False, keeping nothing more, once the line is full.
+    bool Append(char c)
+    {
+        if (size_ == capacity_)
+            return false;
+        data_[size_++] = c;
+        return true;
+    }
+    void DropLast()
+    {
+        if (size_ > 0)
+            data_[--size_] = 0;
+    }
+    void Clear()
+    {
+        sodium_memzero(data_, capacity_);
+        size_ = 0;
+    }
+
+private:
+    char* data_;
+    std::size_t capacity_;
+    std::size_t size_ = 0;
+};
+
+// No core file and no debugger may see the password.
+void ProtectMemory()
+{
+    ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+    rlimit none{0, 0};
+    ::setrlimit(RLIMIT_CORE, &none);
+}
 
 void RestoreEcho()
 {
@@ -31,12 +86,38 @@ void RestoreEcho()
     }
 }
 
-// Gives the terminal its echo back when the user interrupts the prompt.
+void Install(int signal, void (*handler)(int))
+{
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+}
+
+// Gives the terminal its echo back whenever the prompt is interrupted,
+// stopped or hung up; a stopped prompt turns echo off again when it
+// continues.
 extern "C" void OnSignal(int signal)
 {
+    const int savedErrno = errno;
+    const bool wasOff = echoOff != 0;
     RestoreEcho();
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
+    Install(signal, SIG_DFL);
+    if (signal != SIGTSTP) {
+        // Delivered, with its default action, when this handler returns.
+        std::raise(signal);
+        errno = savedErrno;
+        return;
+    }
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    std::raise(SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &stop, nullptr); // stops here until continued
+    Install(SIGTSTP, OnSignal);
+    if (wasOff && tcsetattr(STDIN_FILENO, TCSAFLUSH, &quietTerminal) == 0)
+        echoOff = 1;
+    errno = savedErrno;
 }
 
 void Usage(std::ostream& out)
@@ -51,10 +132,11 @@ void Usage(std::ostream& out)
 }
 
 // Reads one line from standard input, without its line end. False at the end
-// of input before any character, or when the line is too long.
-bool ReadLine(std::string& line)
+// of input before any character. A line too long for Line is read to its end
+// and comes back longer than kMaxPasswordLength.
+bool ReadLine(TSecretLine& line)
 {
-    line.clear();
+    line.Clear();
     bool any = false;
     char c = 0;
     while (true) {
@@ -66,25 +148,24 @@ bool ReadLine(std::string& line)
         any = true;
         if (c == '\n')
             break;
-        if (line.size() > kMaxPasswordLength)
-            continue; // keep reading to the line end, but store no more
-        line += c;
+        line.Append(c);
     }
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
+    c = 0;
+    if (line.Size() > 0 && line.View().back() == '\r')
+        line.DropLast();
     return any;
 }
 
-bool ReadHidden(const char* prompt, std::string& line)
+bool ReadHidden(const char* prompt, TSecretLine& line)
 {
     // Echo goes off before the prompt shows, so nothing typed after it is
     // echoed or flushed away.
     if (tcgetattr(STDIN_FILENO, &savedTerminal) == 0) {
-        termios quiet = savedTerminal;
-        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-        quiet.c_lflag |= ECHONL;
+        quietTerminal = savedTerminal;
+        quietTerminal.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        quietTerminal.c_lflag |= ECHONL;
         echoOff = 1;
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &quietTerminal);
     }
     std::cerr << prompt << std::flush;
     bool ok = ReadLine(line);
@@ -117,49 +198,50 @@ int Run(int argc, char** argv)
     if (target.empty())
         target = PasswordFilePath();
 
+    InitSodium();
+    // Room for the longest password, its CR, and one more character to tell
+    // a longer line.
+    TSecretLine password(kMaxPasswordLength + 2);
     const bool terminal = isatty(STDIN_FILENO) != 0;
-    std::string password;
     if (terminal) {
-        std::signal(SIGINT, OnSignal);
-        std::signal(SIGTERM, OnSignal);
-        std::string again;
+        for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP})
+            Install(signal, OnSignal);
+        TSecretLine again(kMaxPasswordLength + 2);
         bool read = ReadHidden("Master password: ", password) && ReadHidden("Again: ", again);
-        bool same = read && password == again;
-        WipeText(again);
+        bool same = read && password.View() == again.View();
         if (!read)
             return Fail("no password given");
-        if (!same) {
-            WipeText(password);
+        if (!same)
             return Fail("the passwords differ");
-        }
     } else if (!ReadLine(password)) {
         return Fail("no password given");
     }
 
-    if (password.empty())
+    if (password.Size() == 0)
         return Fail("the password is empty");
-    if (password.size() > kMaxPasswordLength) {
-        WipeText(password);
+    if (password.Size() > kMaxPasswordLength)
         return Fail("the password is longer than " + std::to_string(kMaxPasswordLength) + " characters");
-    }
 
     std::string line;
     try {
-        line = Scramble(password, ScrambleKey());
+        line = Scramble(password.View(), ScrambleKey());
     } catch (const Exception& e) {
-        WipeText(password);
         return Fail(e.Message);
     }
-    WipeText(password);
-    line += '\n';
-
-    std::error_code error;
-    std::filesystem::path directory = std::filesystem::path(target).parent_path();
-    if (!directory.empty())
-        std::filesystem::create_directories(directory, error);
-    // Like the saver's own settings, the file is for its owner only.
-    int writeError = error ? error.value() : TSmallFile::Replace(target, line, 0600);
+    password.Clear();
+    std::string file;
+    file.reserve(line.size() + 1);
+    file = line;
+    file += '\n';
     WipeText(line);
+
+    std::string directory = std::filesystem::path(target).parent_path().string();
+    // Like the saver's own settings, the file and its directory are for
+    // their owner only.
+    int writeError = directory.empty() ? 0 : TSmallFile::CreateDirectories(directory);
+    if (writeError == 0)
+        writeError = TSmallFile::Replace(target, file, 0600);
+    WipeText(file);
     if (writeError != 0)
         return Fail("cannot write " + target + ": " + std::strerror(writeError));
     if (terminal)
@@ -171,5 +253,6 @@ int Run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    ProtectMemory();
     return Run(argc, argv);
 }

@@ -6,7 +6,6 @@
 #include "platform/classes/Filer.h"
 #include "platform/classes/HandlerTable.h"
 #include "platform/classes/PropertyList.h"
-#include "platform/classes/TextUtil.h"
 
 namespace {
 bool IsValidIdent(const std::string& name)
@@ -62,18 +61,25 @@ int TComponent::ComponentIndex() const
     if (!owner_)
         return -1;
     const auto& siblings = owner_->components_;
-    const auto it = std::find(siblings.begin(), siblings.end(), this);
-    return it == siblings.end() ? -1 : static_cast<int>(it - siblings.begin());
+    const auto it = std::find(siblings.rbegin(), siblings.rend(), this);
+    return it == siblings.rend() ? -1 : static_cast<int>(siblings.rend() - it - 1);
+}
+
+std::string TComponent::NameKey(const std::string& name)
+{
+    std::string key = name;
+    for (char& c : key)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return key;
 }
 
 TComponent* TComponent::FindComponent(const std::string& name) const
 {
     if (name.empty())
         return nullptr;
-    for (TComponent* c : components_)
-        if (SameText(c->name_, name))
-            return c;
-    return nullptr;
+    const auto it = names_.find(NameKey(name));
+    return it == names_.end() ? nullptr : it->second;
 }
 
 void TComponent::SetName(const std::string& name)
@@ -86,6 +92,10 @@ void TComponent::SetName(const std::string& name)
         const TComponent* other = owner_->FindComponent(name);
         if (other && other != this)
             throw EComponentError(FormatMessage("A component named %s already exists", {name}));
+        if (!name_.empty())
+            owner_->names_.erase(NameKey(name_));
+        if (!name.empty())
+            owner_->names_[NameKey(name)] = this;
     }
     name_ = name;
 }
@@ -111,6 +121,10 @@ void TComponent::InsertComponent(TComponent* component)
     if (component->owner_)
         component->owner_->RemoveComponent(component);
     components_.push_back(component);
+    if (!component->name_.empty())
+        names_[NameKey(component->name_)] = component;
+    if (component->listening_)
+        listeners_.push_back(component);
     component->owner_ = this;
     if (Designing())
         component->SetDesigning(true);
@@ -122,8 +136,25 @@ void TComponent::RemoveComponent(TComponent* component)
     if (!component || component->owner_ != this)
         return;
     Notification(component, TOperation::opRemove);
-    std::erase(components_, component);
+    // Components mostly leave last first (an owner frees them so), so the
+    // search starts at the end.
+    const auto it = std::find(components_.rbegin(), components_.rend(), component);
+    if (it != components_.rend())
+        components_.erase(std::next(it).base());
+    if (!component->name_.empty())
+        names_.erase(NameKey(component->name_));
+    if (component->listening_)
+        std::erase(listeners_, component);
     component->owner_ = nullptr;
+}
+
+void TComponent::ListenToSiblings()
+{
+    if (listening_)
+        return;
+    listening_ = true;
+    if (owner_)
+        owner_->listeners_.push_back(this);
 }
 
 void TComponent::DestroyComponents()
@@ -166,10 +197,12 @@ void TComponent::Notification(TComponent* component, TOperation operation)
 {
     if (operation == TOperation::opRemove)
         std::erase(freeNotifies_, component);
+    if (listeners_.empty())
+        return;
     // Copy: a component told of a removal may free others it owns.
-    const std::vector<TComponent*> owned = components_;
-    for (TComponent* c : owned)
-        if (c != component && std::find(components_.begin(), components_.end(), c) != components_.end())
+    const std::vector<TComponent*> listeners = listeners_;
+    for (TComponent* c : listeners)
+        if (c != component && std::find(listeners_.begin(), listeners_.end(), c) != listeners_.end())
             c->Notification(component, operation);
 }
 

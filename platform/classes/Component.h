@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/classes/Persistent.h"
@@ -15,8 +16,11 @@ enum class TOperation { opInsert, opRemove };
 // A persistent object with an owner, a name and a tag. An owner frees the
 // components it owns when it is destroyed, last created first; a component
 // freed earlier leaves its owner's list. Components that hold references to
-// others they do not own ask for FreeNotification and drop the reference in
-// Notification(opRemove), so no reference outlives its target.
+// others they do not own ask for FreeNotification (or, for components of
+// their own owner, ListenToSiblings) and drop the reference in
+// Notification(opRemove), so no reference outlives its target. Insertion,
+// lookup by name and removal of the last component take constant time, so
+// a form of many components loads and frees in time linear in their number.
 class TComponent : public TPersistent {
 public:
     KV_CLASS_NAME(TComponent)
@@ -67,7 +71,7 @@ public:
     virtual void BeforeDestruction() {}
 
     // Asks for a Notification(this, opRemove) to Other when this component is
-    // freed, and the reverse. Components of the same owner are notified anyway.
+    // freed, and the reverse.
     void FreeNotification(TComponent* other);
     void RemoveFreeNotification(TComponent* other);
 
@@ -95,11 +99,23 @@ protected:
     // Told when Component is inserted into or removed from this component's
     // owner, or freed after a FreeNotification. Overrides call the base.
     virtual void Notification(TComponent* component, TOperation operation);
+    // From now on this component is told of every insertion into and removal
+    // from its owner (and passes that on to its own listeners). Only
+    // components that ask are told, so that an owner of many components does
+    // not call each of them for every change.
+    void ListenToSiblings();
     void SetState(TComponentStateFlag flag, bool on);
 
 private:
     TComponent* owner_ = nullptr;
+    static std::string NameKey(const std::string& name);
+
     std::vector<TComponent*> components_;
+    // The owned components by name, upper-cased in ASCII as names compare.
+    std::unordered_map<std::string, TComponent*> names_;
+    // The owned components that listen to their siblings, in insertion order.
+    std::vector<TComponent*> listeners_;
+    bool listening_ = false;
     std::vector<TComponent*> freeNotifies_;
     std::string name_;
     std::int32_t tag_ = 0;

@@ -33,6 +33,13 @@ std::string Shown(char c)
     shown += std::to_string(u);
     return shown;
 }
+std::string Shown(const std::string& word)
+{
+    std::string shown;
+    for (const char c : word)
+        shown += Shown(c);
+    return shown;
+}
 } // namespace
 
 TFormLexer::TFormLexer(std::string_view text, std::string formName) : text_(text), formName_(std::move(formName)) {}
@@ -40,7 +47,7 @@ TFormLexer::TFormLexer(std::string_view text, std::string formName) : text_(text
 void TFormLexer::Fail(const TFormPos& pos, const std::string& what, const std::string& word) const
 {
     throw EParserError(formName_ + ": line " + std::to_string(pos.Line) + ", column " + std::to_string(pos.Column) +
-                       ": " + what + " '" + word + "'");
+                       ": " + what + " '" + Shown(word) + "'");
 }
 
 char TFormLexer::Peek(std::size_t ahead) const

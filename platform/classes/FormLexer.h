@@ -28,7 +28,9 @@ public:
 
     TFormToken Next();
 
-    // An EParserError naming the form, Pos and Word.
+    // An EParserError naming the form, Pos and Word; bytes of Word outside
+    // printable ASCII are shown as #code, so no form can put a control
+    // sequence into an error line.
     [[noreturn]] void Fail(const TFormPos& pos, const std::string& what, const std::string& word) const;
 
 private:

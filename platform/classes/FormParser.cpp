@@ -2,7 +2,25 @@
 
 #include "platform/classes/TextUtil.h"
 
-TFormParser::TFormParser(std::string_view text, std::string formName) : lexer_(text, std::move(formName)) {}
+namespace {
+// Heap bytes of a string beyond what its object holds itself.
+std::size_t HeapBytes(const std::string& s)
+{
+    return s.capacity() > std::string().capacity() ? s.capacity() + 1 : 0;
+}
+} // namespace
+
+TFormParser::TFormParser(std::string_view text, std::string formName)
+    : lexer_(text, std::move(formName)), budget_(SmallFormAllowance + MaxBytesPerTextByte * text.size())
+{
+}
+
+void TFormParser::Charge(std::size_t bytes, const TFormPos& pos, const std::string& word)
+{
+    charged_ += bytes;
+    if (charged_ > budget_)
+        lexer_.Fail(pos, "too many objects and properties for the size of the form at", word);
+}
 
 void TFormParser::Shift()
 {
@@ -62,6 +80,9 @@ std::unique_ptr<TFormObject> TFormParser::ParseObject(int depth)
         Unexpected("'object'");
     if (depth > MaxDepth)
         lexer_.Fail(token_.Pos, "objects nested too deeply at", "object");
+    if (++objects_ > MaxObjects)
+        lexer_.Fail(token_.Pos, "more than " + std::to_string(MaxObjects) + " objects at", "object");
+    const TFormPos start = token_.Pos;
     Shift();
     auto obj = std::make_unique<TFormObject>();
     obj->NamePos = token_.Pos;
@@ -74,10 +95,16 @@ std::unique_ptr<TFormObject> TFormParser::ParseObject(int depth)
         obj->ClassPos = token_.Pos;
         obj->ClassName = Expect(TFormToken::Kind::Identifier, "a class name").Text;
     }
-    while (token_.Type == TFormToken::Kind::Identifier && !IsKeyword("object") && !IsKeyword("end"))
-        obj->Properties.push_back(ParseProperty());
-    while (IsKeyword("object"))
+    Charge(sizeof(TFormObject) + HeapBytes(obj->Name) + HeapBytes(obj->ClassName), start, "object");
+    while (token_.Type == TFormToken::Kind::Identifier && !IsKeyword("object") && !IsKeyword("end")) {
+        TFormProperty prop = ParseProperty();
+        ChargeGrowth(obj->Properties, prop.Pos, prop.Path[0]);
+        obj->Properties.push_back(std::move(prop));
+    }
+    while (IsKeyword("object")) {
+        ChargeGrowth(obj->Children, token_.Pos, "object");
         obj->Children.push_back(ParseObject(depth + 1));
+    }
     if (!IsKeyword("end"))
         Unexpected(obj->Children.empty() ? "a property, 'object' or 'end'" : "'object' or 'end'");
     Shift();
@@ -97,6 +124,15 @@ TFormProperty TFormParser::ParseProperty()
     }
     ExpectSymbol('=');
     prop.Value = ParseValue();
+    // The property itself is charged as its object's list grows.
+    std::size_t bytes = prop.Path.capacity() * sizeof(std::string) +
+                        HeapBytes(prop.Value.Text) + prop.Value.Bytes.capacity() +
+                        prop.Value.Elements.capacity() * sizeof(std::string);
+    for (const std::string& part : prop.Path)
+        bytes += HeapBytes(part);
+    for (const std::string& element : prop.Value.Elements)
+        bytes += HeapBytes(element);
+    Charge(bytes, prop.Pos, prop.Path[0]);
     return prop;
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/classes/Exceptions.h"
+#include "platform/classes/FileHandle.h"
 
 std::int64_t TStream::Size()
 {
@@ -198,6 +199,13 @@ std::int64_t TFixedBlockStream::Seek(std::int64_t offset, TSeekOrigin origin)
 
 TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : fileName_(fileName)
 {
+    if (mode == TFileMode::fmOpenReadRegular) {
+        int error = 0;
+        fd_ = TFileHandle::OpenRegular(fileName, error).Release();
+        if (fd_ < 0)
+            throw EFOpenError(FormatMessage("Cannot open file \"%s\". %s", {fileName, TFileHandle::Describe(error)}));
+        return;
+    }
     int flags = O_RDONLY;
     if (mode == TFileMode::fmCreate)
         flags = O_RDWR | O_CREAT | O_TRUNC;

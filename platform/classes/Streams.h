@@ -89,7 +89,10 @@ private:
     std::int64_t pos_ = 0;
 };
 
-enum class TFileMode { fmOpenRead, fmCreate, fmOpenReadWrite };
+// fmOpenReadRegular reads only a regular file, never following a final
+// symbolic link and never waiting on a FIFO or device: for files that
+// someone else may have put in the way.
+enum class TFileMode { fmOpenRead, fmCreate, fmOpenReadWrite, fmOpenReadRegular };
 
 // A stream on a file. Failing to open raises EFOpenError naming the file.
 class TFileStream : public TStream {

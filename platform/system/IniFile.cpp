@@ -7,30 +7,21 @@
 #include <optional>
 
 #include "platform/classes/Exceptions.h"
-#include "platform/system/ProfileText.h"
-#include "platform/system/SmallFile.h"
+#include "platform/system/FileTrust.h"
 #include "platform/system/SystemDirectory.h"
 
 namespace {
 
-// The settings hold the saver password's stored form: a new file is private.
-constexpr mode_t kNewFileMode = 0600;
-constexpr std::filesystem::perms kNewDirectoryPerms = std::filesystem::perms::owner_all;
+// The settings hold the saver password's stored form: they are private.
+constexpr mode_t kFileMode = 0600;
 
-std::optional<TProfileText> Load(const std::string& fileName)
+std::optional<TProfileText> LoadText(const TIniFile& ini)
 {
-    std::string bytes;
-    switch (TSmallFile::Read(fileName, TIniFile::MaxFileSize + 1, bytes)) {
-    case TSmallFileRead::sfMissing:
-        return TProfileText();
-    case TSmallFileRead::sfFailed:
+    TProfileText text;
+    std::string problem;
+    if (ini.Load(text, problem) == TSmallFileRead::sfFailed)
         return std::nullopt;
-    case TSmallFileRead::sfOk:
-        break;
-    }
-    if (bytes.size() > TIniFile::MaxFileSize)
-        return std::nullopt;
-    return TProfileText(std::move(bytes));
+    return text;
 }
 
 std::string Cut(std::string_view text)
@@ -42,9 +33,17 @@ std::string Cut(std::string_view text)
 
 TIniFile::TIniFile(std::string_view fileName) : fileName_(TSystemDirectory::Resolve(fileName)) {}
 
+TSmallFileRead TIniFile::Load(TProfileText& text, std::string& problem) const
+{
+    std::string bytes;
+    TSmallFileRead result = TSmallFile::ReadPrivate(fileName_, MaxFileSize, bytes, &problem);
+    text = TProfileText(std::move(bytes));
+    return result;
+}
+
 std::string TIniFile::ReadString(std::string_view section, std::string_view key, std::string_view defaultValue) const
 {
-    auto text = Load(fileName_);
+    auto text = LoadText(*this);
     if (!text)
         return Cut(defaultValue);
     auto value = text->Find(section, key);
@@ -53,7 +52,7 @@ std::string TIniFile::ReadString(std::string_view section, std::string_view key,
 
 std::int32_t TIniFile::ReadInteger(std::string_view section, std::string_view key, std::int32_t defaultValue) const
 {
-    auto text = Load(fileName_);
+    auto text = LoadText(*this);
     if (!text)
         return defaultValue;
     auto value = text->Find(section, key);
@@ -68,21 +67,25 @@ bool TIniFile::ReadBool(std::string_view section, std::string_view key, bool def
 void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value)
 {
     const EIniFileException failure(FormatMessage("Unable to write to %s", {fileName_}));
-    // An unreadable or oversized file is never replaced: its other lines
-    // would be lost.
-    auto text = Load(fileName_);
+    std::string directory = std::filesystem::path(fileName_).parent_path().string();
+    if (!directory.empty() && TSmallFile::CreateDirectories(directory) != 0)
+        throw failure;
+    // Nobody else can hold the lock in a directory only the user can write.
+    std::string problem;
+    if (TFileTrust::CheckDirectory(directory.empty() ? "." : directory, problem) != TTrust::trTrusted) {
+        TFileTrust::Report(fileName_, problem);
+        throw failure;
+    }
+    int error = 0;
+    TFileHandle lock = TSmallFile::Lock(fileName_, error);
+    if (!lock.IsOpen())
+        throw failure;
+    // A file that cannot be read is never replaced: its other lines would be
+    // lost, and an untrusted one is not ours to change.
+    auto text = LoadText(*this);
     if (!text || !text->Set(section, key, value))
         throw failure;
-
-    std::filesystem::path directory = std::filesystem::path(fileName_).parent_path();
-    if (!directory.empty()) {
-        std::error_code error;
-        if (std::filesystem::create_directories(directory, error))
-            std::filesystem::permissions(directory, kNewDirectoryPerms, error);
-        if (error)
-            throw failure;
-    }
-    if (TSmallFile::Replace(fileName_, text->Bytes(), kNewFileMode) != 0)
+    if (TSmallFile::Replace(fileName_, text->Bytes(), kFileMode) != 0)
         throw failure;
 }
 

@@ -5,16 +5,27 @@
 #include <string>
 #include <string_view>
 
+#include "platform/system/ProfileText.h"
+#include "platform/system/SmallFile.h"
+
 // A settings file with the Windows private-profile rules (see TProfileText).
 // A bare file name lives in the system directory. Every call opens the file,
 // does its work and lets it go: nothing is cached, the last writer wins.
-// A file that is missing or cannot be read reads as all defaults; a write
-// that fails raises EIniFileException "Unable to write to <file>".
+// The file counts only when it can be read safely (see
+// TSmallFile::ReadPrivate). A file that is missing or cannot be read reads
+// as all defaults; Load tells the two apart. A write holds a lock beside the
+// file while it reads, changes and replaces it, so concurrent writers lose
+// nothing; the file is written for its owner only, and a write that fails,
+// or that would replace a file that cannot be read, raises
+// EIniFileException "Unable to write to <file>".
 class TIniFile {
 public:
     explicit TIniFile(std::string_view fileName);
 
     const std::string& FileName() const { return fileName_; }
+
+    // The file's text; on sfFailed Problem says why it cannot be read.
+    TSmallFileRead Load(TProfileText& text, std::string& problem) const;
 
     // At most MaxTextLength characters come back, of the value or the default.
     std::string ReadString(std::string_view section, std::string_view key, std::string_view defaultValue) const;

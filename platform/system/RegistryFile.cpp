@@ -85,12 +85,10 @@ TRegistryFile::TRegistryFile(std::string text) : text_(std::move(text))
     }
 }
 
-TRegistryFile TRegistryFile::Load(std::string_view fileName)
+TRegistryFile TRegistryFile::Load(std::string_view fileName, std::string* problem)
 {
     std::string bytes;
-    if (TSmallFile::Read(TSystemDirectory::Resolve(fileName), MaxFileSize + 1, bytes) != TSmallFileRead::sfOk ||
-        bytes.size() > MaxFileSize)
-        bytes.clear();
+    TSmallFile::ReadPrivate(TSystemDirectory::Resolve(fileName), MaxFileSize, bytes, problem);
     return TRegistryFile(std::move(bytes));
 }
 

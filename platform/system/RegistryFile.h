@@ -10,13 +10,15 @@ enum class TRegistryRead { rrNoKey, rrMissing, rrOtherType, rrOk };
 // a REGEDIT4 text file ("REGEDIT4", then "[HKEY_CURRENT_USER\Path]" lines
 // each followed by "\"Name\"=dword:0000001f" or "\"Name\"=\"text\"" values).
 // Keys and value names match without regard to case. A missing or malformed
-// file holds no keys; a malformed value reads as one of another type.
+// file, and one that cannot be read safely (see TSmallFile::ReadPrivate),
+// holds no keys; a malformed value reads as one of another type.
 class TRegistryFile {
 public:
     // The contents of a registry file.
     explicit TRegistryFile(std::string text);
-    // Reads the file; a bare name lives in the system directory.
-    static TRegistryFile Load(std::string_view fileName);
+    // Reads the file; a bare name lives in the system directory. Problem, if
+    // given, says why a file that exists could not be read.
+    static TRegistryFile Load(std::string_view fileName, std::string* problem = nullptr);
 
     // Opens a key below HKEY_CURRENT_USER, never creating it.
     bool OpenKey(std::string_view key);

@@ -423,3 +423,25 @@ TEST_F(ScreensaverTest, WindowMessagesAndCloseRequestsChangeNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ScreensaverTest, ASettingsFileThatCannotBeReadSafelyLeavesOnlyTheMasterPassword)
+{
+    std::filesystem::create_directory(PathOf("kolvane.txt")); // exists, but is no file
+    WriteFile("kolvane.dll", Scramble("Master", ScrambleKey()) + "\n");
+    testing::internal::CaptureStderr();
+    TfrmScreensaver& f = CreateAndShow();
+    testing::internal::GetCapturedStderr();
+    for (const char* typed : {"", "Secret", "!settings file refused", "Master"}) {
+        SCOPED_TRACE(typed);
+        backend.QueueModalScript([&](TForm& prompt) {
+            backend.Type(prompt, typed);
+            backend.KeyDown(prompt, VK_RETURN);
+        });
+        backend.KeyDown(f, 'A');
+        EXPECT_EQ(app->Terminated(), std::string(typed) == "Master");
+    }
+}
+
+} // namespace

@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "platform/classes/Exceptions.h"
+#include "platform/graphics/BmpReader.h"
 #include "sprites/FrameList.h"
 #include "tests/platform/graphics/PixelAssert.h"
 #include "tests/sprites/FrameFixtures.h"
@@ -247,9 +248,17 @@ TEST_F(FrameListDataTest, BadBlocksFailClearlyAndKeepTheFramesReadBefore)
     const Case cases[] = {
         {"second TestByte 1", [](Bytes& b) { b[92] = 1; }, typeid(EFrame),
          "Frame.ReadData: TestByte not equal to zero", 1, false, 0},
-        {"count beyond the block", [](Bytes& b) { Put16(b, 0, 100); }, typeid(EReadError), "Stream read error", 0,
-         false, 0},
-        {"block ends in a record", [](Bytes& b) { b.resize(150); }, typeid(EReadError), "Stream read error", 0,
+        // The third record is read from the strip's bytes, as a reader in
+        // order would; only as many as the block holds are made.
+        {"count beyond the block", [](Bytes& b) { Put16(b, 0, 100); }, typeid(EFrame),
+         "Frame.ReadData: TestByte not equal to zero", 2, false, 0},
+        {"count far beyond the block", [](Bytes& b) { Put16(b, 0, 30000); b.resize(100); }, typeid(EReadError),
+         "Stream read error", 1, false, 0},
+        {"block ends in the first record", [](Bytes& b) { b.resize(60); }, typeid(EReadError), "Stream read error",
+         0, false, 0},
+        {"block ends in the second record", [](Bytes& b) { b.resize(150); }, typeid(EReadError),
+         "Stream read error", 1, false, 0},
+        {"block ends in StripSize", [](Bytes& b) { b.resize(184); }, typeid(EReadError), "Stream read error", 2,
          false, 0},
         {"negative width", [](Bytes& b) { Put16(b, 92 + 86, -1); }, typeid(EFrame),
          "Frame.ReadData: negative frame size", 1, false, 0},
@@ -259,11 +268,11 @@ TEST_F(FrameListDataTest, BadBlocksFailClearlyAndKeepTheFramesReadBefore)
          "Frame.ReadData: negative cell position", 1, false, 0},
         {"StripSize beyond the block", [](Bytes& b) { Put32(b, 182, Int32At(b, 182) + 1); }, typeid(EReadError),
          "Stream read error", 2, false, 0},
-        {"negative StripSize", [](Bytes& b) { Put32(b, 182, -1086); }, typeid(EInvalidGraphic),
+        {"negative StripSize", [](Bytes& b) { Put32(b, 182, -1086); }, typeid(EInvalidBmp),
          "Bitmap image is not valid", 2, false, 0},
-        {"strip is not a bitmap", [](Bytes& b) { b[186] = 'X'; }, typeid(EInvalidGraphic),
+        {"strip is not a bitmap", [](Bytes& b) { b[186] = 'X'; }, typeid(EInvalidBmp),
          "Bitmap image is not valid", 2, false, 0},
-        {"strip of width 0", [](Bytes& b) { Put32(b, 186 + 18, 0); }, typeid(EInvalidGraphic),
+        {"strip of width 0", [](Bytes& b) { Put32(b, 186 + 18, 0); }, typeid(EInvalidBmp),
          "Bitmap image is not valid", 2, false, 0},
         {"second cell past the strip", [](Bytes& b) { Put16(b, 92 + 86, 30000); }, typeid(EFrame),
          "FrameList.ReadData: frame cell outside the strip", 1, true, 3},
@@ -307,6 +316,35 @@ TEST_F(FrameListDataTest, BadBlocksFailClearlyAndKeepTheFramesReadBefore)
         EXPECT_EQ(list.StripBitmap().Width(), c.stripWidth);
         EXPECT_EQ(WhitePixels(list.MaskBitmap()), 0) << "no mask is built";
     }
+}
+
+TEST_F(FrameListDataTest, FramesSharingACellSurviveARoundTrip)
+{
+    // Assign gives frame "b" the cell of frame "a"; with a transparent colour
+    // that is not black, doing the shared cell's mask twice would spoil it.
+    const TPalette palette = DistinctPalette();
+    TFrameList list(clRed);
+    list.Add("a", *MakeBitmap({{clRed, clLime}, {clBlack, clBlue}}, pf8bit, &palette));
+    list.Add("c", *MakeBitmap({{clRed}, {clWhite}}, pf8bit, &palette));
+    list.Add("b", *MakeBitmap({{clBlue}}, pf8bit, &palette));
+    list.GetFrame(2)->Assign(*list.GetFrame(0));
+    list.SetTransparentColor(clLime);
+    list.SetTransparentColor(clRed);
+    auto drawn = Filled(2, 2, clWhite);
+    list.GetFrame(2)->Plot(drawn->Canvas(), 0, 0, true);
+    EXPECT_TRUE(HasPixels(*drawn, {{clWhite, clLime}, {clBlack, clBlue}}));
+
+    const Bytes block = WriteBlock(list);
+    TFrameList read(clRed);
+    ReadBlock(read, block);
+    ASSERT_EQ(read.Count(), 3);
+    EXPECT_EQ(read.GetFrame(2)->Cell(), read.GetFrame(0)->Cell());
+    EXPECT_TRUE(SameIndices(read.StripBitmap(), list.StripBitmap()));
+    EXPECT_TRUE(SamePixels(read.MaskBitmap(), list.MaskBitmap()));
+    auto again = Filled(2, 2, clWhite);
+    read.GetFrame(2)->Plot(again->Canvas(), 0, 0, true);
+    EXPECT_TRUE(SamePixels(*again, *drawn));
+    EXPECT_EQ(WriteBlock(read), block);
 }
 
 TEST_F(FrameListDataTest, FailedWriteLeavesTheColourBlack)

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 #include "saver/saverutil.h"
 #include "tests/platform/system/TempHome.h"
@@ -115,6 +118,21 @@ TEST_F(KolvaneMaster, RefusesWhatCannotBeWrittenAndLeavesTheOldFile)
     }
 }
 
+TEST_F(KolvaneMaster, AlwaysWritesAPrivateFile)
+{
+    for (fs::perms old : {fs::perms(0644), fs::perms(0666)}) {
+        WriteFile("kolvane.dll", "old\n");
+        fs::permissions(PathOf("kolvane.dll"), old);
+        ASSERT_EQ(Run("fresh\n"), 0) << Errors();
+        EXPECT_EQ(fs::status(PathOf("kolvane.dll")).permissions(), fs::perms(0600)) << int(old);
+        EXPECT_EQ(ReadMasterPassword(), "fresh");
+    }
+    const fs::path target = root_ / "made" / "here" / "master.txt";
+    ASSERT_EQ(Run("x\n", "-o '" + target.string() + "'"), 0) << Errors();
+    EXPECT_EQ(fs::status(root_ / "made").permissions(), fs::perms::owner_all);
+    EXPECT_EQ(fs::status(root_ / "made" / "here").permissions(), fs::perms::owner_all);
+}
+
 TEST_F(KolvaneMaster, HelpAndBadArguments)
 {
     EXPECT_EQ(Run("", "--help"), 0);
@@ -193,6 +211,119 @@ TEST_F(KolvaneMaster, AsksTwiceOnATerminalWithoutEcho)
     EXPECT_EQ(RunOnTerminal("one\n", "other\n", seen), 1) << seen;
     EXPECT_NE(seen.find("the passwords differ"), std::string::npos) << seen;
     EXPECT_EQ(ReadMasterPassword(), "tty secret");
+}
+
+bool EchoOn(int terminal)
+{
+    termios settings{};
+    return tcgetattr(terminal, &settings) == 0 && (settings.c_lflag & ECHO) != 0;
+}
+
+TEST_F(KolvaneMaster, HangUpAndQuitGiveEchoBackAndDumpNoCore)
+{
+    const fs::path workDirectory = root_ / "work";
+    for (int signal : {SIGHUP, SIGQUIT}) {
+        SCOPED_TRACE(strsignal(signal));
+        fs::create_directories(workDirectory);
+        int terminal = -1;
+        pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Wherever cores may go, they would land here.
+            rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
+            setrlimit(RLIMIT_CORE, &unlimited);
+            if (chdir(workDirectory.c_str()) != 0)
+                _exit(126);
+            execl(KOLVANE_MASTER, KOLVANE_MASTER, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        std::string seen;
+        bool prompted = ReadUntil(terminal, "Master password: ", seen);
+        EXPECT_TRUE(prompted) << seen;
+        EXPECT_FALSE(EchoOn(terminal));
+        const std::string typed = "half a secr";
+        EXPECT_EQ(write(terminal, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+        kill(child, signal);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        EXPECT_FALSE(WCOREDUMP(status));
+        EXPECT_TRUE(EchoOn(terminal));
+        close(terminal);
+        EXPECT_TRUE(fs::is_empty(workDirectory));
+        EXPECT_FALSE(fs::exists(PathOf("kolvane.dll")));
+        fs::remove_all(workDirectory);
+    }
+}
+
+// The state letter of a process, from /proc ('T' when stopped).
+char ProcessState(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), {});
+    std::size_t close = stat.rfind(')');
+    return close == std::string::npos || close + 2 >= stat.size() ? '?' : stat[close + 2];
+}
+
+TEST_F(KolvaneMaster, StopAndContinueTurnEchoOnAndOffAgain)
+{
+    // A terminal stop only takes effect in a process group that a shell of
+    // the same session could continue, so a small stand-in shell runs the
+    // tool as its foreground job and passes its exit code on.
+    const fs::path pidFile = root_ / "tool.pid";
+    int terminal = -1;
+    pid_t shell = forkpty(&terminal, nullptr, nullptr, nullptr);
+    ASSERT_GE(shell, 0);
+    if (shell == 0) {
+        std::signal(SIGTTOU, SIG_IGN);
+        pid_t tool = fork();
+        if (tool == 0) {
+            setpgid(0, 0);
+            tcsetpgrp(STDIN_FILENO, getpid());
+            std::signal(SIGTTOU, SIG_DFL);
+            execl(KOLVANE_MASTER, KOLVANE_MASTER, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        setpgid(tool, tool);
+        tcsetpgrp(STDIN_FILENO, tool);
+        std::ofstream(pidFile) << tool;
+        int status = 0;
+        while (waitpid(tool, &status, 0) < 0 && errno == EINTR) {
+        }
+        _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 126);
+    }
+    std::string seen;
+    EXPECT_TRUE(ReadUntil(terminal, "Master password: ", seen)) << seen;
+    pid_t tool = 0;
+    for (int waited = 0; waited < 50 && tool <= 0; ++waited) {
+        std::ifstream(pidFile) >> tool;
+        ReadChunk(terminal, seen);
+    }
+    ASSERT_GT(tool, 0);
+
+    kill(tool, SIGTSTP);
+    for (int waited = 0; waited < 50 && ProcessState(tool) != 'T'; ++waited)
+        ReadChunk(terminal, seen);
+    EXPECT_EQ(ProcessState(tool), 'T');
+    EXPECT_TRUE(EchoOn(terminal));
+
+    kill(tool, SIGCONT);
+    for (int waited = 0; waited < 50 && EchoOn(terminal); ++waited)
+        ReadChunk(terminal, seen);
+    EXPECT_FALSE(EchoOn(terminal));
+    const std::string answer = "after stop\n";
+    EXPECT_EQ(write(terminal, answer.data(), answer.size()), static_cast<ssize_t>(answer.size()));
+    EXPECT_TRUE(ReadUntil(terminal, "Again: ", seen)) << seen;
+    EXPECT_EQ(write(terminal, answer.data(), answer.size()), static_cast<ssize_t>(answer.size()));
+    ReadToEnd(terminal, seen);
+    if (HasFailure())
+        kill(tool, SIGKILL); // still waiting for input
+    int status = 0;
+    ASSERT_EQ(waitpid(shell, &status, 0), shell);
+    close(terminal);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << seen;
+    EXPECT_EQ(seen.find("after stop"), std::string::npos) << seen;
+    EXPECT_EQ(ReadMasterPassword(), "after stop");
 }
 
 } // namespace

@@ -57,7 +57,7 @@ std::unique_ptr<TBitmap> LoadBitmap(const std::string& path)
         TFixedBlockStream stream(bytes.data(), static_cast<std::int64_t>(bytes.size()));
         bitmap->LoadFromStream(stream);
     } catch (const Exception& e) {
-        throw EToolError(path, "not a readable BMP file: " + e.Message);
+        throw EToolError(path, "not a readable BMP file: " + Problem(e));
     }
     return bitmap;
 }
@@ -70,7 +70,7 @@ std::unique_ptr<TFrameList> LoadFrameList(const std::string& path, TColor transp
         TFixedBlockStream stream(bytes.data(), static_cast<std::int64_t>(bytes.size()));
         list->ReadData(stream);
     } catch (const Exception& e) {
-        throw EToolError(path, "not a valid frame list block: " + e.Message);
+        throw EToolError(path, "not a valid frame list block: " + Problem(e));
     }
     return list;
 }

@@ -1,5 +1,8 @@
 #include "tools/spritetool/RenderCommand.h"
 
+#include <cstdint>
+#include <string>
+
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/FormReader.h"
 #include "platform/classes/Streams.h"
@@ -25,12 +28,29 @@ const char* const Help =
     "was loaded, and writes the box's pixels as a 32-bit BMP file. Event\n"
     "handlers named in the form are left unbound.\n";
 
+// The most pixels a form or box may ask render for (4096 x 4096): a form
+// file of a few bytes must not make the tool take gigabytes.
+constexpr std::int64_t MaxRenderPixels = std::int64_t{1} << 24;
+
+std::string SizeText(int width, int height)
+{
+    return std::to_string(width) + " x " + std::to_string(height);
+}
+
 // The root of a form file whose class is the program's own: a plain form
-// that answers to that class name, so the reader takes the file.
+// that answers to that class name, so the reader takes the file. Its surface
+// is refused beyond the cap before it is made.
 class TRenderForm : public TForm {
 public:
     explicit TRenderForm(std::string className) : TForm(nullptr), className_(std::move(className)) {}
     const char* ClassName() const override { return className_.c_str(); }
+    void SetBounds(int left, int top, int width, int height) override
+    {
+        if (std::int64_t{width} * height > MaxRenderPixels)
+            throw Exception("a form of " + SizeText(width, height) + " pixels is larger than render takes (" +
+                            std::to_string(MaxRenderPixels) + " pixels)");
+        TForm::SetBounds(left, top, width, height);
+    }
 
 private:
     std::string className_;
@@ -68,7 +88,7 @@ void TRenderCommand::Run(const std::vector<std::string>& args, std::ostream& out
     } catch (const EParserError&) {
         throw;
     } catch (const Exception& e) {
-        throw EToolError(path, e.Message);
+        throw EToolError(path, Problem(e));
     }
 
     TComponent* component = form.FindComponent(boxName);
@@ -78,6 +98,10 @@ void TRenderCommand::Run(const std::vector<std::string>& args, std::ostream& out
                                          : "no sprite box named '" + boxName + "'");
     if (box->Width() <= 0 || box->Height() <= 0)
         throw EToolError(path, "sprite box '" + boxName + "' has no area");
+    if (std::int64_t{box->Width()} * box->Height() > MaxRenderPixels)
+        throw EToolError(path, "sprite box '" + boxName + "' of " + SizeText(box->Width(), box->Height()) +
+                                   " pixels is larger than render takes (" + std::to_string(MaxRenderPixels) +
+                                   " pixels)");
 
     form.Show();
     for (int i = 0; i < box->SpriteCount(); ++i)

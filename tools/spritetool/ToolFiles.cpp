@@ -1,5 +1,6 @@
 #include "tools/spritetool/ToolFiles.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -7,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "tools/spritetool/ToolError.h"
 
@@ -47,28 +49,43 @@ std::string TToolFiles::ReadText(const std::string& path)
 
 void TToolFiles::WriteBytes(const std::string& path, const std::uint8_t* data, std::size_t size)
 {
-    const std::string temporary = path + ".tmp" + std::to_string(::getpid());
-    {
-        errno = 0;
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-            throw EToolError(path, "cannot write: " + SystemError());
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-        out.close();
-        if (!out) {
-            std::remove(temporary.c_str());
-            throw EToolError(path, "cannot write");
-        }
+    // A fresh, unpredictable name beside the target, opened exclusively, so
+    // nobody can plant a file or link there beforehand; then one rename.
+    std::string temporary = path + ".XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0)
+        throw EToolError(path, "cannot write: " + SystemError());
+    bool written = true;
+    for (std::size_t done = 0; written && done < size;) {
+        const ::ssize_t n = ::write(fd, data + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        written = n > 0;
+        if (written)
+            done += static_cast<std::size_t>(n);
     }
-    // A file that is rewritten keeps its permissions.
-    std::error_code ec;
-    const auto existing = std::filesystem::status(path, ec);
-    if (!ec && std::filesystem::is_regular_file(existing))
-        std::filesystem::permissions(temporary, existing.permissions(), ec);
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        const std::string problem = SystemError();
+    // A file that is rewritten keeps its permissions; a new one gets those
+    // the user's mask gives, as a plainly created file would.
+    struct stat existing {};
+    ::mode_t mode = 0;
+    if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+        mode = existing.st_mode & 07777;
+    } else {
+        const ::mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    const std::string problem = written ? std::string() : SystemError();
+    const bool modeSet = ::fchmod(fd, mode) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !modeSet || !closed) {
         std::remove(temporary.c_str());
-        throw EToolError(path, "cannot write: " + problem);
+        throw EToolError(path, "cannot write" + (problem.empty() ? std::string() : ": " + problem));
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        const std::string renameProblem = SystemError();
+        std::remove(temporary.c_str());
+        throw EToolError(path, "cannot write: " + renameProblem);
     }
 }
 

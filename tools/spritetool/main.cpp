@@ -32,13 +32,22 @@ const char* const Help =
     "\n"
     "Each command takes --help.\n";
 
-// A message on one line, whatever its text holds.
-std::string OneLine(std::string message)
+// A message on one line, whatever its text holds: line breaks become spaces
+// and every other control byte is shown as #code, so no file name or string
+// from a form can send escape sequences to the terminal.
+std::string OneLine(const std::string& message)
 {
-    for (char& c : message)
+    std::string line;
+    for (const char c : message) {
+        const auto u = static_cast<unsigned char>(c);
         if (c == '\n' || c == '\r')
-            c = ' ';
-    return message;
+            line += ' ';
+        else if (u < 32 || u == 127)
+            line += "#" + std::to_string(u);
+        else
+            line += c;
+    }
+    return line;
 }
 
 void Dispatch(const std::vector<std::string>& args, std::ostream& out)
@@ -70,7 +79,7 @@ int main(int argc, char** argv)
     try {
         Dispatch(args, out);
     } catch (const Exception& e) {
-        std::cerr << "spritetool: " << OneLine(e.Message) << "\n";
+        std::cerr << "spritetool: " << OneLine(Problem(e)) << "\n";
         return 1;
     } catch (const std::bad_alloc&) {
         std::cerr << "spritetool: out of memory\n";

@@ -10,7 +10,7 @@ namespace {
 class TProbe : public TComponent {
 public:
     KV_CLASS_NAME(TProbe)
-    TProbe(TComponent* owner, int* destroyed) : TComponent(owner), destroyed_(destroyed) {}
+    TProbe(TComponent* owner, int* destroyed) : TComponent(owner), destroyed_(destroyed) { ListenToSiblings(); }
     ~TProbe() override { ++*destroyed_; }
 
     void Watch(TComponent* target)
@@ -62,7 +62,7 @@ TEST(ComponentTest, ReferencesAreDroppedWhenTheTargetIsFreed)
     auto* sibling = new TProbe(&formA, &destroyed);
     auto* watcherA = new TProbe(&formA, &destroyed);
     auto* watcherB = new TProbe(&formB, &destroyed);
-    watcherA->Target = sibling; // same owner: told without asking
+    watcherA->Target = sibling; // same owner: told as a listener
     watcherB->Watch(sibling);   // another owner: asked for notification
     delete sibling;
     EXPECT_EQ(watcherA->Target, nullptr);
@@ -96,6 +96,42 @@ TEST(ComponentTest, NamesAreIdentifiersUniqueWithinTheOwner)
     one->SetName("sbBackground"); // its own name again is fine
     EXPECT_EQ(owner.FindComponent("timer_2"), two);
     EXPECT_EQ(owner.FindComponent(""), nullptr);
+}
+
+TEST(ComponentTest, NameLookupFollowsRenamesAndRemovals)
+{
+    TComponent owner(nullptr);
+    auto* one = new TComponent(&owner);
+    one->SetName("timerA");
+    one->SetName("timerB");
+    EXPECT_EQ(owner.FindComponent("timerA"), nullptr);
+    EXPECT_EQ(owner.FindComponent("TIMERB"), one);
+    delete one;
+    EXPECT_EQ(owner.FindComponent("timerB"), nullptr);
+    auto* two = new TComponent(&owner);
+    two->SetName("timerB"); // the name is free again
+
+    // A named component that changes owner takes its name along.
+    TComponent other(nullptr);
+    other.InsertComponent(two);
+    EXPECT_EQ(owner.FindComponent("timerB"), nullptr);
+    EXPECT_EQ(other.FindComponent("timerB"), two);
+    EXPECT_EQ(two->ComponentIndex(), 0);
+    auto* three = new TComponent(&owner);
+    three->SetName("timerB");
+    EXPECT_THROW(other.InsertComponent(three), EComponentError);
+    EXPECT_EQ(three->Owner(), &owner);
+}
+
+TEST(ComponentTest, ListenersHearOfTheirSiblingsLeaving)
+{
+    int destroyed = 0;
+    TComponent owner(nullptr);
+    auto* listener = new TProbe(&owner, &destroyed);
+    auto* quiet = new TComponent(&owner);
+    listener->Target = quiet;
+    delete quiet;
+    EXPECT_EQ(listener->Target, nullptr);
 }
 
 TEST(ComponentTest, DesigningReachesOwnedComponentsAndNewcomers)

@@ -88,3 +88,41 @@ TEST(FormParserTest, NestingIsBounded)
     EXPECT_EQ(ParseError("object z: TZ\n" + deep + "end\n"),
               "f.dfm: line 33, column 1: objects nested too deeply at 'object'");
 }
+
+TEST(FormParserTest, ObjectCountIsBounded)
+{
+    // Padded so that the objects stay within the memory the text allows.
+    const std::string one = "object T end            \n";
+    std::string text = "object a: TA\n";
+    for (int i = 1; i < TFormParser::MaxObjects; ++i)
+        text += one;
+    EXPECT_EQ(ParseError(text + "end\n"), "");
+    const int line = TFormParser::MaxObjects + 1;
+    EXPECT_EQ(ParseError(text + one + "end\n"),
+              "f.dfm: line " + std::to_string(line) + ", column 1: more than 100000 objects at 'object'");
+}
+
+TEST(FormParserTest, TreeStaysWithinASmallMultipleOfTheText)
+{
+    // Tiny properties cost the tree far more than their text: beyond the
+    // allowance for small forms they are refused, not held.
+    std::string text = "object a: TA\n";
+    for (int i = 0; i < 100000; ++i)
+        text += "A=1\n";
+    const std::string error = ParseError(text + "end\n");
+    EXPECT_NE(error.find("too many objects and properties for the size of the form at 'A'"), std::string::npos)
+        << error;
+
+    // Many objects with a property each, as a form writer lays them out,
+    // are taken.
+    std::string real = "object a: TA\n";
+    for (int i = 0; i < 40000; ++i)
+        real += "  object timer" + std::to_string(i) + ": TTimer\n    Interval = 100\n  end\n";
+    EXPECT_EQ(ParseError(real + "end\n"), "");
+}
+
+TEST(FormParserTest, ErrorsShowControlBytesAsCodes)
+{
+    EXPECT_EQ(ParseError("object a: TA\n  X = 1\n  'a\x1b" "[2J'\nend"),
+              "f.dfm: line 3, column 3: expected a property, 'object' or 'end' but found ''a#27[2J''");
+}

@@ -126,11 +126,13 @@ struct HostileCase {
     void (*Spoil)(BmpBytes&);
     std::size_t CutBytes = 0; // taken off the end of the built file
     bool DataFormToo = true;  // the data form does not read the pixel offset
+    const char* Reason = nullptr; // what a person is told, where the test states it
 };
 
 const HostileCase HostileCases[] = {
-    {"not_bm", [](BmpBytes& b) { b.Magic[0] = 'M'; }, 0},
-    {"core_header", [](BmpBytes& b) { b.HeaderSize = 12; }, 0},
+    {"not_bm", [](BmpBytes& b) { b.Magic[0] = 'M'; }, 0, true, "the file does not begin with \"BM\""},
+    // A core header over the fields of an info header reads a height of 0.
+    {"core_header_of_height_0", [](BmpBytes& b) { b.HeaderSize = 12; }, 0, true, "a height of 0 pixels is not supported"},
     {"header_beyond_file", [](BmpBytes& b) { b.HeaderSize = 0x7FFFFFF0; }, 0},
     {"zero_width", [](BmpBytes& b) { b.Width = 0; }, 0},
     {"negative_width", [](BmpBytes& b) { b.Width = -2; }, 0},
@@ -141,11 +143,11 @@ const HostileCase HostileCases[] = {
     {"height_past_cap", [](BmpBytes& b) { b.Height = 40000; }, 0},
     {"top_down_past_cap", [](BmpBytes& b) { b.Height = -40000; }, 0},
     {"two_planes", [](BmpBytes& b) { b.Planes = 2; }, 0},
-    {"sixteen_bits", [](BmpBytes& b) { b.BitCount = 16; }, 0},
+    {"sixteen_bits", [](BmpBytes& b) { b.BitCount = 16; }, 0, true, "16 bits per pixel is not supported"},
     {"zero_bits", [](BmpBytes& b) { b.BitCount = 0; }, 0},
     {"rle8", [](BmpBytes& b) { b.Compression = 1; }, 0},
     {"rle4", [](BmpBytes& b) { b.Compression = 2; }, 0},
-    {"jpeg", [](BmpBytes& b) { b.Compression = 4; }, 0},
+    {"jpeg", [](BmpBytes& b) { b.Compression = 4; }, 0, true, "compression 4 is not supported"},
     {"bitfields_at_8_bits", [](BmpBytes& b) { b.Compression = 3; }, 0},
     {"bitfields_odd_masks",
      [](BmpBytes& b) {
@@ -167,7 +169,7 @@ const HostileCase HostileCases[] = {
     {"table_count_huge", [](BmpBytes& b) { b.ColorsUsed = 0xFFFFFFFF; }, 0},
     {"table_beyond_file", [](BmpBytes& b) { b.ColorsUsed = 200; }, 0},
     {"full_table_missing", [](BmpBytes& b) { b.ColorsUsed = 0; }, 0},
-    {"last_row_short", [](BmpBytes&) {}, 1},
+    {"last_row_short", [](BmpBytes&) {}, 1, true, "the file ends inside its pixel rows"},
     {"rows_missing", [](BmpBytes& b) { b.Height = 3; }, 0},
     {"size_overflows",
      [](BmpBytes& b) {
@@ -200,8 +202,12 @@ TEST_P(HostileBmpTest, FailsCleanlyAndKeepsTheBitmap)
     try {
         Load(bmp, bytes);
         FAIL() << "accepted";
-    } catch (const EInvalidGraphic& e) {
+    } catch (const EInvalidBmp& e) {
         EXPECT_EQ(e.Message, "Bitmap image is not valid");
+        EXPECT_FALSE(e.Reason.empty());
+        if (GetParam().Reason) {
+            EXPECT_EQ(e.Reason, GetParam().Reason);
+        }
     }
     EXPECT_TRUE(HasPixels(bmp, {{clRed}}));
 

@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <sys/wait.h>
+
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/classes/Exceptions.h"
@@ -22,6 +25,7 @@ protected:
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(home_))
             names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
         return names;
     }
 };
@@ -93,7 +97,7 @@ TEST_F(IniFileTest, WriteKeepsEveryOtherByteAndLeavesNoTemporaryFile)
     ini.WriteString("ScreenSaver.Kolvane", "PWD", "x");
     EXPECT_EQ(ReadFile("kolvane.txt"), "; written by hand\r\n[Other]\r\nUseUserImage=1\r\n\r\n"
                                        "[ScreenSaver.Kolvane]\r\nUseUserImage=1\r\nUserImage=/old\r\nPWD=x\r\n");
-    EXPECT_EQ(Listing(), std::vector<std::string>{"kolvane.txt"});
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"kolvane.txt", "kolvane.txt.lock"}));
 }
 
 TEST_F(IniFileTest, WriteRoundTripsEveryKind)
@@ -110,18 +114,58 @@ TEST_F(IniFileTest, WriteRoundTripsEveryKind)
     EXPECT_FALSE(ini.ReadBool("S", "no", true));
 }
 
-TEST_F(IniFileTest, WriteCreatesTheDirectoryAndKeepsTheFileMode)
+TEST_F(IniFileTest, WriteCreatesPrivateDirectoriesAndAlwaysWritesAPrivateFile)
 {
     const fs::path nested = home_ / "a" / "b";
     setenv("KOLVANE_HOME", nested.c_str(), 1);
     TIniFile ini("kolvane.txt");
     ini.WriteString("S", "k", "v");
-    EXPECT_EQ(fs::status(nested / "kolvane.txt").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(home_ / "a").permissions(), fs::perms::owner_all);
+    EXPECT_EQ(fs::status(nested).permissions(), fs::perms::owner_all);
+    EXPECT_EQ(fs::status(nested / "kolvane.txt").permissions(), fs::perms(0600));
 
-    fs::permissions(nested / "kolvane.txt", fs::perms(0640));
-    ini.WriteString("S", "k", "w");
-    EXPECT_EQ(fs::status(nested / "kolvane.txt").permissions(), fs::perms(0640));
+    // A rewrite never keeps a looser mode; a file others can write is not
+    // the user's own and is refused instead.
+    for (fs::perms mode : {fs::perms(0644), fs::perms(0640), fs::perms(0604), fs::perms(0400)}) {
+        fs::permissions(nested / "kolvane.txt", mode);
+        ini.WriteString("S", "k", "w");
+        EXPECT_EQ(fs::status(nested / "kolvane.txt").permissions(), fs::perms(0600)) << int(mode);
+    }
     EXPECT_EQ(ini.ReadString("S", "k", ""), "w");
+}
+
+TEST_F(IniFileTest, ConcurrentWritersLoseNothing)
+{
+    constexpr int kWriters = 2;
+    constexpr int kKeys = 150;
+    std::vector<pid_t> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            int status = 0;
+            try {
+                TIniFile ini("kolvane.txt");
+                for (int k = 0; k < kKeys; ++k)
+                    ini.WriteInteger("S", "w" + std::to_string(w) + "k" + std::to_string(k), k);
+            } catch (...) {
+                status = 1;
+            }
+            std::_Exit(status);
+        }
+        writers.push_back(pid);
+    }
+    for (pid_t pid : writers) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    TIniFile ini = Ini();
+    int kept = 0;
+    for (int w = 0; w < kWriters; ++w)
+        for (int k = 0; k < kKeys; ++k)
+            kept += ini.ReadInteger("S", "w" + std::to_string(w) + "k" + std::to_string(k), -1) == k;
+    EXPECT_EQ(kept, kWriters * kKeys);
 }
 
 void ExpectWriteFails(TIniFile& ini, const std::string& value = "new")

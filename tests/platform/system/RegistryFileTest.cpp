@@ -97,4 +97,22 @@ TEST_F(RegistryFileLoad, OversizedFileHoldsNoKeys)
     EXPECT_FALSE(TRegistryFile::Load("desktop.reg").OpenKey(kDesktop));
 }
 
+TEST_F(RegistryFileLoad, APlantedFileLeavesThePromptOn)
+{
+    // Only a file of the user's own may switch the prompt off.
+    const std::string off = kHeader + "\"ScreenSaveUsePassword\"=dword:00000000\n";
+    for (bool openDirectory : {false, true}) {
+        SCOPED_TRACE(openDirectory ? "directory others can write" : "file of another user");
+        if (!PlantAsNobody("desktop.reg", off, openDirectory))
+            GTEST_SKIP() << "only the superuser can act as another user";
+        std::string problem;
+        EXPECT_FALSE(TRegistryFile::Load("desktop.reg", &problem).OpenKey(kDesktop));
+        EXPECT_NE(problem.find(openDirectory ? "can be written by other users" : "belongs to another user"),
+                  std::string::npos)
+            << problem;
+        std::filesystem::remove(PathOf("desktop.reg"));
+        std::filesystem::permissions(home_, std::filesystem::perms::owner_all);
+    }
+}
+
 } // namespace

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +24,8 @@ protected:
         root_ = pattern;
         home_ = root_ / "home";
         std::filesystem::create_directory(home_);
+        // Settings count only in a directory nobody else can write.
+        std::filesystem::permissions(home_, std::filesystem::perms::owner_all);
         setenv("KOLVANE_HOME", home_.c_str(), 1);
     }
 
@@ -48,6 +52,39 @@ protected:
     {
         std::ifstream in(PathOf(name), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    // Has the user nobody write a file into the settings directory: into a
+    // directory that everyone may write (Open), or, with the directory kept
+    // private, into a staging directory from which it is moved in, keeping
+    // its owner. False when the test does not run as the superuser, which
+    // alone can act as another user.
+    bool PlantAsNobody(const std::string& name, const std::string& bytes, bool open)
+    {
+        namespace fs = std::filesystem;
+        if (geteuid() != 0)
+            return false;
+        fs::permissions(root_, fs::perms(0711));
+        const fs::path staging = root_ / "staging";
+        fs::create_directory(staging);
+        fs::permissions(open ? home_ : staging, fs::perms::all);
+        const fs::path target = (open ? home_ : staging) / name;
+        pid_t writer = fork();
+        if (writer == 0) {
+            if (setgid(65534) != 0 || setuid(65534) != 0)
+                std::_Exit(3);
+            std::ofstream out(target, std::ios::binary);
+            out << bytes;
+            out.close();
+            std::_Exit(out ? 0 : 1);
+        }
+        int status = -1;
+        waitpid(writer, &status, 0);
+        if (!open)
+            fs::rename(target, home_ / name);
+        fs::remove(staging);
+        fs::permissions(root_, fs::perms::owner_all);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
 
     std::filesystem::path root_;

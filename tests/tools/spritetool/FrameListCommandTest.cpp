@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+
 #include "platform/classes/Streams.h"
 #include "sprites/Sprframe.h"
 #include "tests/tools/spritetool/SpritetoolFixture.h"
@@ -105,4 +110,33 @@ TEST_F(FrameListCommandTest, ExtractWithAnotherTransparentColourLeavesThatColour
     out.LoadFromFile(Path("out.bmp"));
     picture->SetPixel(1, 2, RGB(0x12, 0x34, 0x56));
     EXPECT_TRUE(SamePixels(out, *picture));
+}
+
+TEST_F(FrameListCommandTest, BuildTakesThePaletteBmpImageMagickMakes)
+{
+    // Such a picture is stored RLE8-compressed, as users get it.
+    const std::string make = "convert rose: -colors 200 -type Palette BMP3:'" + Path("logo.bmp") + "'";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    ASSERT_EQ(ReadBytes("logo.bmp")[30], 1); // compression RLE8
+    const TToolRun run = Run({"framelist", "build", "-o", "logo.dat", "logo=logo.bmp"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(Run({"framelist", "show", "logo.dat"}).Out,
+              "frames: 1\n"
+              "frame 0: 'logo' cell 0,0 size 70x46\n"
+              "strip: 70x46, 8 bits per pixel, palette 256 entries\n");
+}
+
+TEST_F(FrameListCommandTest, OutputIsWrittenWholeWithTheUsersMaskAndNoTemporaryLeft)
+{
+    BuildAB();
+    const ::mode_t mask = ::umask(0);
+    ::umask(mask);
+    namespace fs = std::filesystem;
+    EXPECT_EQ(static_cast<::mode_t>(fs::status(Path("list.dat")).permissions()), 0666 & ~mask);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(Path("")))
+        if (entry.path().filename().string().rfind("tool.", 0) != 0) // the runner's captured output
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"a.bmp", "b.bmp", "list.dat"}));
 }

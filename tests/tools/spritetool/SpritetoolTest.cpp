@@ -85,10 +85,33 @@ TEST_F(SpritetoolMainTest, BadInputFailsWithOneLineNamingTheFileAndTheProblem)
                                  "  end\n"
                                  "end\n");
     WriteText("nobox.txt", "object frmX: TfrmX\n  object spriteOne: TSprite\n  end\nend\n");
+    WriteText("bigbox.txt", "object frmX: TfrmX\n  object sbBig: TSpriteBox\n    Width = 8192\n    Height = 8192\n"
+                            "  end\nend\n");
+    WriteText("bigform.txt", "object frmX: TfrmX\n  ClientWidth = 8192\n  ClientHeight = 8192\nend\n");
+    WriteText("escform.txt", "'\x1b]0;owned\x07'\n");
+    // A bottom-up RLE8 picture of 2 x 1 whose run of 3 overruns its row of 4
+    // stored bytes after a first run of 2.
+    std::vector<std::uint8_t> rle = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 58, 0, 0, 0, // file header
+                                     40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 8, 0, 1, 0, 0, 0};
+    rle.resize(50, 0);
+    rle[46] = 1; // one table entry, black
+    rle.resize(58, 0);
+    rle.insert(rle.end(), {0x02, 0x00, 0x03, 0x00, 0x00, 0x01});
+    WriteBytes("rle.bmp", rle);
+    std::vector<std::uint8_t> sixteen = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0, 0, 0,
+                                         1, 0, 0, 0, 1, 0, 16, 0};
+    sixteen.resize(58, 0);
+    WriteBytes("sixteen.bmp", sixteen);
 
     const std::vector<BadCase> cases = {
         {{"framelist", "build", "-o", "out.dat", "a=text.bmp"},
-         "text.bmp: not a readable BMP file: Bitmap image is not valid"},
+         "text.bmp: not a readable BMP file: the file does not begin with \"BM\""},
+        {{"framelist", "build", "-o", "out.dat", "a=rle.bmp"},
+         "rle.bmp: not a readable BMP file: RLE data runs past the end of a row"},
+        {{"framelist", "build", "-o", "out.dat", "a=sixteen.bmp"},
+         "sixteen.bmp: not a readable BMP file: 16 bits per pixel is not supported"},
+        {{"framelist", "build", "-o", "out.dat", "a=esc\x1b[2J.bmp"},
+         "esc#27[2J.bmp: cannot open: No such file or directory"},
         {{"framelist", "build", "-o", "out.dat", "a=empty.bmp"}, "empty.bmp: not a readable BMP file: the file is empty"},
         {{"framelist", "build", "-o", "out.dat", "a=gone.bmp"}, "gone.bmp: cannot open: No such file or directory"},
         {{"framelist", "build", "-o", "out.dat", "a.bmp"},
@@ -100,7 +123,8 @@ TEST_F(SpritetoolMainTest, BadInputFailsWithOneLineNamingTheFileAndTheProblem)
         {{"framelist", "show", "short.dat"}, "short.dat: not a valid frame list block: Stream read error"},
         {{"framelist", "show", "badtest.dat"},
          "badtest.dat: not a valid frame list block: Frame.ReadData: TestByte not equal to zero"},
-        {{"framelist", "show", "notbm.dat"}, "notbm.dat: not a valid frame list block: Bitmap image is not valid"},
+        {{"framelist", "show", "notbm.dat"},
+         "notbm.dat: not a valid frame list block: the file does not begin with \"BM\""},
         {{"framelist", "show", "gone.dat"}, "gone.dat: cannot open: No such file or directory"},
         {{"framelist", "show", "."}, ".: is a directory"},
         {{"framelist", "extract", "list.dat", "b", "-o", "b.bmp"}, "list.dat: no frame named 'b'"},
@@ -122,6 +146,12 @@ TEST_F(SpritetoolMainTest, BadInputFailsWithOneLineNamingTheFileAndTheProblem)
         {{"render", "shortsprite.txt", "sbBack", "-o", "x.bmp"}, "shortsprite.txt: Stream read error"},
         {{"render", "nobox.txt", "sbBack", "-o", "x.bmp"}, "nobox.txt: no sprite box named 'sbBack'"},
         {{"render", "nobox.txt", "spriteOne", "-o", "x.bmp"}, "nobox.txt: 'spriteOne' is a TSprite, not a sprite box"},
+        {{"render", "bigbox.txt", "sbBig", "-o", "x.bmp"},
+         "bigbox.txt: sprite box 'sbBig' of 8192 x 8192 pixels is larger than render takes (16777216 pixels)"},
+        {{"render", "bigform.txt", "sbBig", "-o", "x.bmp"},
+         "bigform.txt: a form of 8192 x 8192 pixels is larger than render takes (16777216 pixels)"},
+        {{"render", "escform.txt", "sbBig", "-o", "x.bmp"},
+         "escform.txt: line 1, column 1: expected 'object' but found ''#27]0;owned#7''"},
         {{"paint"}, "unknown command 'paint' (see spritetool --help)"},
         {{"form", "move"}, "form: unknown subcommand 'move' (see spritetool form --help)"},
     };

@@ -69,7 +69,7 @@ object frmAbout: TfrmAbout
     Top = 88
     Width = 225
     Height = 13
-    Caption = 'info@spritewerk.example'
+    Caption = 'www.spritewerk.example'
     Font.Color = clWhite
     Font.Height = -11
     Font.Name = 'MS Sans Serif'
@@ -131,9 +131,9 @@ object frmAbout: TfrmAbout
   end
   object GroupBox1: TGroupBox
     Left = 8
-    Top = 200
+    Top = 216
     Width = 457
-    Height = 145
+    Height = 129
     Caption = 'Plaatje'
     Color = clBlack
     Font.Color = clWhite
@@ -154,7 +154,7 @@ object frmAbout: TfrmAbout
     end
     object radioEigen: TRadioButton
       Left = 16
-      Top = 48
+      Top = 50
       Width = 200
       Height = 17
       Caption = '&Eigen plaatje'
@@ -164,7 +164,7 @@ object frmAbout: TfrmAbout
     end
     object txtEigen: TEdit
       Left = 32
-      Top = 76
+      Top = 84
       Width = 329
       Height = 21
       Color = clBlack
@@ -174,7 +174,7 @@ object frmAbout: TfrmAbout
     end
     object butSelect: TButton
       Left = 368
-      Top = 74
+      Top = 82
       Width = 75
       Height = 25
       Caption = 'Selec&teer'

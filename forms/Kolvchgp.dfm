@@ -11,7 +11,7 @@ object frmChangePassword: TfrmChangePassword
   object Label1: TLabel
     Left = 8
     Top = 12
-    Width = 138
+    Width = 168
     Height = 13
     Caption = 'Oude Password:'
     FocusControl = txtOld
@@ -19,7 +19,7 @@ object frmChangePassword: TfrmChangePassword
   object Label2: TLabel
     Left = 8
     Top = 40
-    Width = 138
+    Width = 168
     Height = 13
     Caption = 'Nieuwe Password:'
     FocusControl = txtNew1
@@ -27,24 +27,24 @@ object frmChangePassword: TfrmChangePassword
   object Label3: TLabel
     Left = 8
     Top = 68
-    Width = 138
+    Width = 168
     Height = 13
     Caption = 'Nogmaals nieuwe password:'
     FocusControl = txtNew2
   end
   object txtOld: TEdit
-    Left = 152
+    Left = 180
     Top = 8
-    Width = 121
+    Width = 93
     Height = 21
     PasswordChar = '*'
     TabOrder = 0
     OnChange = txtOldChange
   end
   object txtNew1: TEdit
-    Left = 152
+    Left = 180
     Top = 36
-    Width = 121
+    Width = 93
     Height = 21
     Color = clSilver
     Enabled = False
@@ -53,9 +53,9 @@ object frmChangePassword: TfrmChangePassword
     OnChange = txtNewChange
   end
   object txtNew2: TEdit
-    Left = 152
+    Left = 180
     Top = 64
-    Width = 121
+    Width = 93
     Height = 21
     Color = clSilver
     Enabled = False

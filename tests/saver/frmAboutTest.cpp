@@ -171,8 +171,10 @@ TEST_F(AboutTest, EveryPaintDrawsTheLogoAtTheTopLeftOnBlack)
     TfrmAbout& d = Open();
     TBitmap logo;
     logo.LoadFromFile(std::string(KOLVANE_FORMS_DIR) + "/kolvane-logo.bmp");
+    // A full repaint, then one of a rectangle across the logo's corner.
+    const TRect repaints[] = {d.ClientRect(), Rect(150, 100, 300, 250)};
     for (int paint = 0; paint < 2; ++paint) {
-        d.Invalidate();
+        d.InvalidateRect(repaints[paint]);
         backend.Flush();
         const TBitmap& surface = d.Surface();
         int logoPixels = 0;

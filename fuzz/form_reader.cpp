@@ -14,8 +14,7 @@
 #include "platform/classes/FormWriter.h"
 #include "platform/classes/HandlerTable.h"
 #include "platform/ui/Form.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Timer.h"
+#include "platform/ui/UiClasses.h"
 
 namespace {
 class TfrmFuzz : public TForm {
@@ -41,7 +40,8 @@ const TClassRegistry& Classes()
 {
     static const TClassRegistry registry = [] {
         TClassRegistry r;
-        r.Register<TImage>().Register<TTimer>().Register<TfrmFuzz>();
+        RegisterUiClasses(r);
+        r.Register<TfrmFuzz>();
         return r;
     }();
     return registry;

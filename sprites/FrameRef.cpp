@@ -5,7 +5,7 @@
 #include "platform/classes/Filer.h"
 #include "platform/classes/Streams.h"
 #include "sprites/FrameList.h"
-#include "sprites/Spriteob.h"
+#include "sprites/Sprite.h"
 
 void TFrameRef::DefineProperties(TFiler& filer)
 {

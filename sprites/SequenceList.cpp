@@ -4,7 +4,7 @@
 
 #include "platform/classes/Filer.h"
 #include "platform/classes/Streams.h"
-#include "sprites/Spriteob.h"
+#include "sprites/Sprite.h"
 
 namespace {
 char UpCase(char c)

@@ -8,7 +8,7 @@
 #include "platform/ui/Timer.h"
 #include "sprites/Sequence.h"
 #include "sprites/SequenceList.h"
-#include "sprites/Spriteob.h"
+#include "sprites/Sprite.h"
 
 namespace {
 // Seconds to milliseconds, to the nearest with halves to the even neighbour.

@@ -1,8 +1,8 @@
 #include "sprites/SpriteClasses.h"
 
 #include "platform/classes/ClassRegistry.h"
-#include "sprites/Spritbox.h"
-#include "sprites/Spriteob.h"
+#include "sprites/SpriteBox.h"
+#include "sprites/Sprite.h"
 
 void RegisterSpriteClasses(TClassRegistry& registry)
 {

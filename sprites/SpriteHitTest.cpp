@@ -4,8 +4,8 @@
 #include "platform/graphics/Rect.h"
 #include "sprites/Frame.h"
 #include "sprites/FrameList.h"
-#include "sprites/Spritbox.h"
-#include "sprites/Spriteob.h"
+#include "sprites/SpriteBox.h"
+#include "sprites/Sprite.h"
 
 void TSprite::CheckHits()
 {

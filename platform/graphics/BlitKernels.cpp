@@ -6,7 +6,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "platform/graphics/Gdi.h"
+#include "platform/graphics/RasterOp.h"
 
 namespace {
 
@@ -14,25 +14,33 @@ namespace {
 using Vec = __m128i;
 #endif
 
-// Each operation on one pixel and, where SSE2 is there, on four.
-struct CopyOp {
-    static std::uint32_t Apply(std::uint32_t, std::uint32_t s) { return s; }
+// Every kernel keeps results within the 24 colour bits, as the general path
+// does. The formulas work bit by bit, so on colours (whose top byte is 0) an
+// operation sets top bits only if it does so for d = s = 0; only those
+// operations pay for the mask.
+constexpr std::uint32_t ColourBits = 0x00FFFFFFu;
+
+template <class Op>
+constexpr bool NeedsMask = (Op::Apply(0u, 0u) & ~ColourBits) != 0;
+
+template <class Op>
+std::uint32_t Combine(std::uint32_t d, std::uint32_t s)
+{
+    if constexpr (NeedsMask<Op>)
+        return Op::Apply(d, s) & ColourBits;
+    else
+        return Op::Apply(d, s);
+}
 #ifdef __SSE2__
-    static Vec Apply(Vec, Vec s) { return s; }
+template <class Op>
+Vec Combine(Vec d, Vec s)
+{
+    if constexpr (NeedsMask<Op>)
+        return Op::Apply(d, s) & _mm_set1_epi32(static_cast<int>(ColourBits));
+    else
+        return Op::Apply(d, s);
+}
 #endif
-};
-struct AndOp {
-    static std::uint32_t Apply(std::uint32_t d, std::uint32_t s) { return d & s; }
-#ifdef __SSE2__
-    static Vec Apply(Vec d, Vec s) { return _mm_and_si128(d, s); }
-#endif
-};
-struct OrOp {
-    static std::uint32_t Apply(std::uint32_t d, std::uint32_t s) { return d | s; }
-#ifdef __SSE2__
-    static Vec Apply(Vec d, Vec s) { return _mm_or_si128(d, s); }
-#endif
-};
 
 // Indices are loaded four at a time; source, destination and table never
 // overlap (a copy within one surface reads from a snapshot).
@@ -45,13 +53,13 @@ void From8(const std::uint8_t* __restrict src, std::int32_t sx, std::uint32_t* _
     for (; i + 4 <= n; i += 4) {
         std::uint32_t w;
         std::memcpy(&w, src + i, 4);
-        dst[i] = Op::Apply(dst[i], table[w & 0xFF]);
-        dst[i + 1] = Op::Apply(dst[i + 1], table[(w >> 8) & 0xFF]);
-        dst[i + 2] = Op::Apply(dst[i + 2], table[(w >> 16) & 0xFF]);
-        dst[i + 3] = Op::Apply(dst[i + 3], table[w >> 24]);
+        dst[i] = Combine<Op>(dst[i], table[w & 0xFF]);
+        dst[i + 1] = Combine<Op>(dst[i + 1], table[(w >> 8) & 0xFF]);
+        dst[i + 2] = Combine<Op>(dst[i + 2], table[(w >> 16) & 0xFF]);
+        dst[i + 3] = Combine<Op>(dst[i + 3], table[w >> 24]);
     }
     for (; i < n; ++i)
-        dst[i] = Op::Apply(dst[i], table[src[i]]);
+        dst[i] = Combine<Op>(dst[i], table[src[i]]);
 }
 
 template <class Op>
@@ -61,7 +69,7 @@ void From4(const std::uint8_t* __restrict src, std::int32_t sx, std::uint32_t* _
     for (std::int32_t i = 0; i < n; ++i) {
         const std::int32_t x = sx + i;
         const unsigned index = (src[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xFu;
-        dst[i] = Op::Apply(dst[i], table[index]);
+        dst[i] = Combine<Op>(dst[i], table[index]);
     }
 }
 
@@ -98,7 +106,7 @@ void From1(const std::uint8_t* __restrict src, std::int32_t sx, std::uint32_t* _
     std::int32_t i = 0;
     for (; i < n && ((sx + i) & 7) != 0; ++i) {
         const std::int32_t x = sx + i;
-        dst[i] = Op::Apply(dst[i], table[(src[x >> 3] >> (7 - (x & 7))) & 1u]);
+        dst[i] = Combine<Op>(dst[i], table[(src[x >> 3] >> (7 - (x & 7))) & 1u]);
     }
     const std::uint8_t* bytes = src + ((sx + i) >> 3);
     if (i + 8 <= n) {
@@ -108,17 +116,17 @@ void From1(const std::uint8_t* __restrict src, std::int32_t sx, std::uint32_t* _
 #ifdef __SSE2__
             const Vec* cv = reinterpret_cast<const Vec*>(c);
             Vec* d = reinterpret_cast<Vec*>(dst + i);
-            _mm_storeu_si128(d, Op::Apply(_mm_loadu_si128(d), _mm_load_si128(cv)));
-            _mm_storeu_si128(d + 1, Op::Apply(_mm_loadu_si128(d + 1), _mm_load_si128(cv + 1)));
+            _mm_storeu_si128(d, Combine<Op>(_mm_loadu_si128(d), _mm_load_si128(cv)));
+            _mm_storeu_si128(d + 1, Combine<Op>(_mm_loadu_si128(d + 1), _mm_load_si128(cv + 1)));
 #else
             for (int k = 0; k < 8; ++k)
-                dst[i + k] = Op::Apply(dst[i + k], c[k]);
+                dst[i + k] = Combine<Op>(dst[i + k], c[k]);
 #endif
         }
     }
     for (; i < n; ++i) {
         const std::int32_t x = sx + i;
-        dst[i] = Op::Apply(dst[i], table[(src[x >> 3] >> (7 - (x & 7))) & 1u]);
+        dst[i] = Combine<Op>(dst[i], table[(src[x >> 3] >> (7 - (x & 7))) & 1u]);
     }
 }
 
@@ -135,33 +143,34 @@ void From32(const std::uint8_t* __restrict src, std::int32_t sx, std::uint32_t* 
     for (std::int32_t i = 0; i < n; ++i) {
         std::uint32_t s;
         std::memcpy(&s, src + 4 * static_cast<std::size_t>(i), 4);
-        dst[i] = Op::Apply(dst[i], s);
+        dst[i] = Combine<Op>(dst[i], s);
     }
 }
 
-void Blackness32(const std::uint8_t*, std::int32_t, std::uint32_t* dst, std::int32_t n, const std::uint32_t*)
-{
-    std::memset(dst, 0, 4 * static_cast<std::size_t>(n));
-}
-
-void Invert32(const std::uint8_t*, std::int32_t, std::uint32_t* dst, std::int32_t n, const std::uint32_t*)
+// An operation that does not read the source.
+template <class Op>
+void DestOnly32(const std::uint8_t*, std::int32_t, std::uint32_t* dst, std::int32_t n, const std::uint32_t*)
 {
     for (std::int32_t i = 0; i < n; ++i)
-        dst[i] = ~dst[i] & 0x00FFFFFFu;
+        dst[i] = Combine<Op>(dst[i], 0u);
 }
 
-struct KernelEntry {
-    TPixelFormat Source;
-    std::uint32_t Rop;
-    TBlitKernel Kernel;
-};
-
-constexpr KernelEntry Kernels[] = {
-    {pf8bit, SRCCOPY, From8<CopyOp>},   {pf8bit, SRCAND, From8<AndOp>},   {pf8bit, SRCPAINT, From8<OrOp>},
-    {pf4bit, SRCCOPY, From4<CopyOp>},   {pf4bit, SRCAND, From4<AndOp>},   {pf4bit, SRCPAINT, From4<OrOp>},
-    {pf1bit, SRCCOPY, From1<CopyOp>},   {pf1bit, SRCAND, From1<AndOp>},   {pf1bit, SRCPAINT, From1<OrOp>},
-    {pf32bit, SRCCOPY, Copy32},         {pf32bit, SRCAND, From32<AndOp>}, {pf32bit, SRCPAINT, From32<OrOp>},
-};
+template <class Op>
+TBlitKernel KernelFor(TPixelFormat sourceFormat)
+{
+    if constexpr (!Op::ReadsSource)
+        return DestOnly32<Op>;
+    switch (sourceFormat) {
+    case pf8bit: return From8<Op>;
+    case pf4bit: return From4<Op>;
+    case pf1bit: return From1<Op>;
+    case pf32bit:
+        if constexpr (Op::Value == SRCCOPY)
+            return Copy32;
+        return From32<Op>;
+    default: return nullptr;
+    }
+}
 
 } // namespace
 
@@ -169,12 +178,11 @@ TBlitKernel FindBlitKernel(TPixelFormat sourceFormat, TPixelFormat destFormat, s
 {
     if (destFormat != pf32bit)
         return nullptr;
-    if (rop == BLACKNESS)
-        return Blackness32;
-    if (rop == DSTINVERT)
-        return Invert32;
-    for (const KernelEntry& e : Kernels)
-        if (e.Source == sourceFormat && e.Rop == rop)
-            return e.Kernel;
-    return nullptr;
+    switch (rop) {
+#define KV_RASTER_KERNEL(Name, Code, ReadsSource, Formula) \
+    case Code: return KernelFor<RasterOps::Name##Op>(sourceFormat);
+        KV_RASTER_OPERATIONS(KV_RASTER_KERNEL)
+#undef KV_RASTER_KERNEL
+    default: return nullptr;
+    }
 }

@@ -5,6 +5,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/GeneralBlit.h"
 #include "platform/graphics/Gdi.h"
+#include "platform/graphics/RasterOp.h"
 
 namespace {
 
@@ -31,16 +32,6 @@ void SetBlitFastPathsEnabled(bool enabled)
 bool BlitFastPathsEnabled()
 {
     return fastPathsEnabled;
-}
-
-bool IsKnownRop(std::uint32_t rop)
-{
-    return rop == SRCCOPY || rop == SRCAND || rop == SRCPAINT || rop == DSTINVERT || rop == BLACKNESS;
-}
-
-bool RopUsesSource(std::uint32_t rop)
-{
-    return rop == SRCCOPY || rop == SRCAND || rop == SRCPAINT;
 }
 
 bool Blit(const TBlitRequest& r)

@@ -26,9 +26,6 @@ struct TBlitRequest {
     TColorMapping Mapping = TColorMapping::ByContext;
 };
 
-bool IsKnownRop(std::uint32_t rop);
-bool RopUsesSource(std::uint32_t rop);
-
 // Clips, picks the fast path or the general one, and combines the pixels.
 // False for an unknown raster operation, a missing destination, or a missing
 // source for an operation that reads one.

@@ -6,6 +6,7 @@
 #include "platform/graphics/Brush.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/DeviceContext.h"
+#include "platform/graphics/RasterOp.h"
 #include "platform/graphics/Rect.h"
 
 class TBitmap;
@@ -50,6 +51,6 @@ public:
 private:
     TBitmap* surface_;
     TDeviceContext dc_;
-    std::uint32_t copyMode_ = 0x00CC0020; // SRCCOPY
+    std::uint32_t copyMode_ = SRCCOPY;
     TBrush brush_;
 };

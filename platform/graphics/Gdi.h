@@ -5,15 +5,9 @@
 #include "platform/graphics/Color.h"
 #include "platform/graphics/DeviceContext.h"
 #include "platform/graphics/Palette.h"
+#include "platform/graphics/RasterOp.h" // SRCCOPY and the other raster operations
 #include "platform/graphics/Rect.h"
 #include "platform/graphics/Region.h"
-
-// Raster operations with their classic codes.
-constexpr std::uint32_t SRCCOPY = 0x00CC0020;   // dest := source
-constexpr std::uint32_t SRCAND = 0x008800C6;    // dest := dest and source
-constexpr std::uint32_t SRCPAINT = 0x00EE0086;  // dest := dest or source
-constexpr std::uint32_t DSTINVERT = 0x00550009; // dest := not dest
-constexpr std::uint32_t BLACKNESS = 0x00000042; // dest := black
 
 // Region kinds returned by the clip calls.
 constexpr int RGN_ERROR = 0;

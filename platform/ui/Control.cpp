@@ -127,8 +127,9 @@ void TControl::SetCaption(const std::string& caption)
         return;
     if (SecretText())
         WipeString(text_);
+    // Captions are drawn by the backend's widgets and window frames, not on
+    // the form's surface: nothing to repaint there.
     text_ = caption;
-    Invalidate();
     TextChanged();
 }
 
@@ -136,10 +137,8 @@ void TControl::WipeCaption()
 {
     const bool had = !text_.empty();
     WipeString(text_);
-    if (!had)
-        return;
-    Invalidate();
-    TextChanged();
+    if (had)
+        TextChanged();
 }
 
 void TControl::SetParentFont(bool v)

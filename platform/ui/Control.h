@@ -1,13 +1,13 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "platform/classes/Component.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Rect.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/UiTypes.h"
-
-#include <string>
-#include <string_view>
 
 class TForm;
 class TWinControl;

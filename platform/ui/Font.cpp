@@ -1,6 +1,8 @@
 #include "platform/ui/Font.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/classes/PropertyList.h"
 #include "platform/ui/ColorIdents.h"
@@ -54,7 +56,10 @@ int TFont::Size() const
 
 void TFont::SetSize(int points)
 {
-    SetHeight(-static_cast<int>(std::lround(static_cast<double>(points) * PixelsPerInch / 72.0)));
+    // Sizes beyond what a height can hold stop at its limits.
+    const double pixels = std::round(static_cast<double>(points) * PixelsPerInch / 72.0);
+    const double limit = std::numeric_limits<int>::max();
+    SetHeight(-static_cast<int>(std::clamp(pixels, -limit, limit)));
 }
 
 void TFont::SetStyle(TFontStyles style)

@@ -57,7 +57,7 @@ const TPropertyList& TForm::PublishedList()
         TPropInfo::Integer<TForm>("ClientWidth", &TForm::ClientWidth, &TForm::SetClientWidth),
         TPropInfo::Color<TForm>("Color", ColorIdents(), &TForm::Color, &TForm::SetColor).WithDefault(clBtnFace),
         TPropInfo::Object<TForm>("Font", &TForm::FontObject).StoredWhen([](const TForm& f) {
-            return !(f.Font() == TFont());
+            return f.Font() != TFont();
         }),
         TPropInfo::Enumeration<TForm>("FormStyle", FormStyleNames(), &TForm::FormStyle, &TForm::SetFormStyle)
             .WithDefault(0),
@@ -109,7 +109,6 @@ void TForm::SetBounds(int left, int top, int width, int height)
         changed_.clear();
         Invalidate();
     }
-    Changed();
 }
 
 void TForm::SetBorderStyle(TFormBorderStyle v)

@@ -1,5 +1,8 @@
 #include "platform/ui/RadioButton.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/classes/PropertyList.h"
 #include "platform/ui/ControlProps.h"
 
@@ -45,10 +48,35 @@ void TRadioButton::Click()
 void TRadioButton::KeyDown(std::uint16_t& key, TShiftState shift)
 {
     TWinControl::KeyDown(key, shift);
-    if (key == VK_SPACE && (shift & (ssAlt | ssCtrl)) == 0) {
+    if ((shift & (ssAlt | ssCtrl)) != 0)
+        return;
+    if (key == VK_SPACE) {
         key = 0;
         Click();
+        return;
     }
+    const bool forward = key == VK_DOWN || key == VK_RIGHT;
+    if (!forward && key != VK_UP && key != VK_LEFT)
+        return;
+    key = 0;
+    // The arrows move round the group, in tab order, and check where they
+    // arrive.
+    TWinControl* group = Parent();
+    if (!group)
+        return;
+    std::vector<TWinControl*> order;
+    group->GetTabOrderList(order);
+    std::erase_if(order, [group](TWinControl* c) {
+        return c->Parent() != group || !dynamic_cast<TRadioButton*>(c) || !c->CanFocus();
+    });
+    const auto at = std::find(order.begin(), order.end(), this);
+    if (order.size() < 2 || at == order.end())
+        return;
+    const auto n = static_cast<std::ptrdiff_t>(order.size());
+    const auto i = ((at - order.begin()) + (forward ? 1 : n - 1)) % n;
+    auto* next = static_cast<TRadioButton*>(order[static_cast<std::size_t>(i)]);
+    next->SetFocus();
+    next->SetChecked(true);
 }
 
 bool TRadioButton::Accelerate()

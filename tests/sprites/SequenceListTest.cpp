@@ -10,7 +10,7 @@
 #include "platform/classes/Streams.h"
 #include "platform/graphics/Bitmap.h"
 #include "sprites/FrameList.h"
-#include "sprites/Spriteob.h"
+#include "sprites/Sprite.h"
 
 namespace {
 using Bytes = std::vector<std::uint8_t>;

@@ -1,4 +1,4 @@
-#include "sprites/Spriteob.h"
+#include "sprites/Sprite.h"
 
 #include <gtest/gtest.h>
 

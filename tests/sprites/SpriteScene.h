@@ -13,8 +13,8 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/headless/HeadlessBackend.h"
 #include "sprites/Sprframe.h"
-#include "sprites/Spritbox.h"
-#include "sprites/Spriteob.h"
+#include "sprites/SpriteBox.h"
+#include "sprites/Sprite.h"
 
 class TfrmScene : public TForm {
 public:

@@ -9,11 +9,17 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Gdi.h"
+#include "platform/graphics/RasterOp.h"
 
 namespace {
 
 constexpr TPixelFormat Formats[] = {pf1bit, pf4bit, pf8bit, pf24bit, pf32bit};
-constexpr std::uint32_t Rops[] = {SRCCOPY, SRCAND, SRCPAINT, DSTINVERT, BLACKNESS};
+// Every raster operation there is, from the one table.
+constexpr std::uint32_t Rops[] = {
+#define KV_RASTER_CODE(Name, Code, ReadsSource, Formula) Name,
+    KV_RASTER_OPERATIONS(KV_RASTER_CODE)
+#undef KV_RASTER_CODE
+};
 
 void Randomise(TBitmap& bmp, std::mt19937& rng)
 {
@@ -72,7 +78,7 @@ BlitCase MakeCase(std::mt19937& rng)
         std::swap(c.To.Left, c.To.Right);
     if (rng() % 5 == 0)
         std::swap(c.To.Top, c.To.Bottom);
-    c.Rop = Rops[rng() % 5];
+    c.Rop = Rops[rng() % std::size(Rops)];
     c.SourceBk = rng() % 2 ? clWhite : rng() & 0xFFFFFF;
     c.DestBk = rng() % 2 ? clWhite : rng() & 0xFFFFFF;
     c.DestText = rng() % 2 ? clBlack : rng() & 0xFFFFFF;

@@ -84,3 +84,11 @@ TEST_F(EditTest, APasswordEditLeavesNoTypedTextBehindInItsBuffer)
     for (std::size_t i = 0; i < wiped.capacity(); ++i)
         EXPECT_EQ(wiped.data()[i], '\0') << i;
 }
+
+TEST_F(EditTest, TypingRepaintsNothingOnTheFormsSurface)
+{
+    backend.TakePresented(*form);
+    backend.Type(*form, "abc");
+    edit->SetReadOnly(true);
+    EXPECT_TRUE(backend.TakePresented(*form).empty());
+}

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/FormReader.h"
 #include "platform/ui/Application.h"
@@ -60,4 +62,13 @@ TEST(FontTest, AFormFileMayGiveTheSizeAndGetsTheHeightBack)
     EXPECT_EQ(label->Font().Height(), -16);
     EXPECT_EQ(label->Font().Style(), fsBold | fsItalic);
     EXPECT_FALSE(label->ParentFont());
+}
+
+TEST(FontTest, ASizeBeyondAnyHeightStopsAtTheLimit)
+{
+    TFont font;
+    font.SetSize(std::numeric_limits<int>::max());
+    EXPECT_EQ(font.Height(), -std::numeric_limits<int>::max());
+    font.SetSize(std::numeric_limits<int>::min());
+    EXPECT_EQ(font.Height(), std::numeric_limits<int>::max());
 }

@@ -214,3 +214,26 @@ TEST(FormLifetimeTest, OnDestroyRunsOnceWhileTheFormIsStillWhole)
     }
     EXPECT_EQ(log, (std::vector<std::string>{"alone TfrmRemembers", "outer TfrmRemembers", "inner TfrmRemembers"}));
 }
+
+TEST_F(FormTest, TheBackendHearsOfEveryChangeToTheWindow)
+{
+    const std::function<void()> changes[] = {
+        [&] { form->SetCaption("Instellingen"); },
+        [&] { form->SetBorderStyle(TFormBorderStyle::bsDialog); },
+        [&] { form->SetBorderIcons(0); },
+        [&] { form->SetFormStyle(TFormStyle::fsStayOnTop); },
+        [&] { form->SetPosition(TPosition::poScreenCenter); },
+        [&] { form->SetColor(clBlack); },
+        [&] { form->SetBounds(5, 5, 20, 10); },
+        [&] { form->Font().SetStyle(fsBold); },
+    };
+    changes[0](); // before it shows: nothing to tell
+    EXPECT_EQ(backend.FormChanges(*form), 0);
+    form->Show();
+    int told = backend.FormChanges(*form);
+    for (std::size_t i = 1; i < std::size(changes); ++i) {
+        SCOPED_TRACE(i);
+        changes[i]();
+        EXPECT_EQ(backend.FormChanges(*form), ++told);
+    }
+}

@@ -62,3 +62,18 @@ TEST_F(RadioButtonTest, CheckingOneUnchecksItsSiblingsAndRunsItsOnClick)
     EXPECT_EQ(Checked(), "011");
     EXPECT_EQ(clicks, (std::vector<std::string>{"a", "c", "b", "a", "b"}));
 }
+
+TEST_F(RadioButtonTest, ArrowsMoveRoundTheGroupCheckingWhereTheyArrive)
+{
+    auto* d = Make("d", box);
+    d->SetEnabled(false);
+    form->Show();
+    ASSERT_EQ(form->ActiveControl(), a);
+    backend.KeyDown(*form, VK_DOWN);
+    EXPECT_EQ(form->ActiveControl(), b);
+    backend.KeyDown(*form, VK_RIGHT); // past the disabled one, round to the first
+    EXPECT_EQ(form->ActiveControl(), a);
+    backend.KeyDown(*form, VK_UP);
+    EXPECT_EQ(Checked(), "010");
+    EXPECT_EQ(clicks, (std::vector<std::string>{"b", "a", "b"}));
+}

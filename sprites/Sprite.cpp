@@ -1,4 +1,4 @@
-#include "sprites/Spriteob.h"
+#include "sprites/Sprite.h"
 
 #include "platform/classes/PropertyList.h"
 #include "platform/graphics/Bitmap.h"
@@ -10,7 +10,7 @@
 #include "sprites/Frame.h"
 #include "sprites/FrameList.h"
 #include "sprites/SequenceList.h"
-#include "sprites/Spritbox.h"
+#include "sprites/SpriteBox.h"
 
 namespace {
 const TIdentMap& HitTestIdents()

@@ -1,4 +1,4 @@
-#include "sprites/Spritbox.h"
+#include "sprites/SpriteBox.h"
 
 #include <gtest/gtest.h>
 

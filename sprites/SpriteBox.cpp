@@ -1,4 +1,4 @@
-#include "sprites/Spritbox.h"
+#include "sprites/SpriteBox.h"
 
 #include "platform/classes/PropertyList.h"
 #include "platform/graphics/Bitmap.h"
@@ -7,7 +7,7 @@
 #include "platform/graphics/Region.h"
 #include "platform/ui/Form.h"
 #include "sprites/Sprframe.h"
-#include "sprites/Spriteob.h"
+#include "sprites/Sprite.h"
 
 #include <algorithm>
 #include <limits>

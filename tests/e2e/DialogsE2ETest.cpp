@@ -100,6 +100,11 @@ protected:
         return s;
     }
     // Generous: the sanitized program starts slowly on a busy machine.
+    static std::string Describe(const Scene& s)
+    {
+        return std::to_string(s.Count) + " lit pixels in (" + std::to_string(s.Left) + ", " + std::to_string(s.Top) +
+               ") - (" + std::to_string(s.Right) + ", " + std::to_string(s.Bottom) + ")";
+    }
     std::optional<Scene> WaitForPicture(int w, int h)
     {
         const auto deadline = std::chrono::steady_clock::now() + 20s;
@@ -133,7 +138,7 @@ TEST_F(DialogsE2ETest, APasswordSetInChangePasswordModeIsTheOneTheSaverAsksFor)
     EXPECT_TRUE(PasswordMatches(ReadSettingText("PWD", ""), "Geheim7"));
 
     Start({"/s"});
-    ASSERT_TRUE(WaitForPicture(198, 116)) << "no saver";
+    ASSERT_TRUE(WaitForPicture(198, 116)) << "no saver; last seen: " << Describe(Look());
     Keys({"a"});
     ASSERT_TRUE(WaitForWindow("Password")) << "no prompt";
     Type("geheim7");
@@ -179,7 +184,7 @@ TEST_F(DialogsE2ETest, AnOwnPictureChosenInTheSettingsIsTheOneTheSaverMoves)
 
     Start({"/s"});
     const std::optional<Scene> first = WaitForPicture(50, 30);
-    ASSERT_TRUE(first) << "the own picture never showed alone";
+    ASSERT_TRUE(first) << "the own picture never showed alone; last seen: " << Describe(Look());
     EXPECT_EQ(first->Count, 50 * 30);
     std::this_thread::sleep_for(1500ms);
     const Scene later = Look();

@@ -9,7 +9,7 @@ cd "$(dirname "$0")"
 scripts/install-deps.sh
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DKOLVANE_TESTS=OFF >/dev/null
 cmake --build build/release -j2 --target kolvane >/dev/null
-kolvane="$PWD/build/release/saver/kolvane"
+kolvane="$PWD/build/release/saver/main/kolvane"
 if [ $# -eq 0 ]; then set -- /s; fi
 
 if [ -n "${DISPLAY:-}" ]; then

@@ -33,6 +33,11 @@ TfrmPassword::TfrmPassword(TComponent* owner) : TForm(owner)
     timerHide = Component<TTimer>(*this, "timerHide");
 }
 
+TfrmPassword::~TfrmPassword()
+{
+    WipeText(MasterPassword);
+}
+
 const THandlerTable& TfrmPassword::Handlers() const
 {
     static const THandlerTable table = THandlerTable()

@@ -22,6 +22,8 @@ public:
     static constexpr int CountdownStart = 20;
 
     explicit TfrmPassword(TComponent* owner);
+    // Its copy of the master password goes with it.
+    ~TfrmPassword() override;
 
     const THandlerTable& Handlers() const override;
 

@@ -87,6 +87,11 @@ TfrmScreensaver::TfrmScreensaver(TComponent* owner) : TForm(owner)
     RegisterMessageHandler(WM_SYSCOMMAND, [this](TMessage& m) { WMSysCommand(m); });
 }
 
+TfrmScreensaver::~TfrmScreensaver()
+{
+    WipeText(MasterPassword);
+}
+
 const THandlerTable& TfrmScreensaver::Handlers() const
 {
     static const THandlerTable table = THandlerTable()

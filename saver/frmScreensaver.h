@@ -21,6 +21,8 @@ public:
 
     // Reads the stored form; the application's CreateForm then runs FormCreate.
     explicit TfrmScreensaver(TComponent* owner);
+    // The master password is overwritten, not just freed.
+    ~TfrmScreensaver() override;
 
     const THandlerTable& Handlers() const override;
 

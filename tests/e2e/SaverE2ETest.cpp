@@ -59,10 +59,24 @@ protected:
         TempHome::SetUp();
         display = std::make_unique<VirtualDisplay>(ScreenW, ScreenH);
         environment = {"DISPLAY=" + display->Name(), "KOLVANE_HOME=" + home_.string()};
+        // A dark red desktop, so that a black screen shows that the saver
+        // covers it. Xvfb resets the desktop whenever its last client goes,
+        // so one client stays for the whole case.
+        holder = std::make_unique<ChildProcess>(std::vector<std::string>{"xdotool", "sleep", "3600"}, environment);
+        bool red = false;
+        for (int attempt = 0; attempt < 50 && !red; ++attempt) {
+            ChildProcess::Run({"display", "-display", display->Name(), "-window", "root", "-size",
+                               std::to_string(ScreenW) + "x" + std::to_string(ScreenH), "xc:#800000"},
+                              environment);
+            std::this_thread::sleep_for(100ms);
+            red = Screenshot()->Pixel(ScreenW - 1, ScreenH - 1) == RGB(0x80, 0, 0);
+        }
+        ASSERT_TRUE(red) << "the desktop did not turn red";
     }
     void TearDown() override
     {
         saver.reset();
+        holder.reset();
         display.reset();
         TempHome::TearDown();
     }
@@ -136,6 +150,7 @@ protected:
 
     std::unique_ptr<VirtualDisplay> display;
     std::vector<std::string> environment;
+    std::unique_ptr<ChildProcess> holder;
     std::unique_ptr<ChildProcess> saver;
 };
 
@@ -207,11 +222,10 @@ TEST_F(SaverE2ETest, ASecondStartEndsAtOnceWhileOneRuns)
 
 TEST_F(SaverE2ETest, APreviewRequestEndsAtOnceWithoutAWindow)
 {
-    const Scene before = Analyse(*Screenshot());
     auto preview = Start({"/p", "1234"});
     EXPECT_EQ(preview->WaitExit(10s), 0);
-    const Scene after = Analyse(*Screenshot());
-    EXPECT_EQ(after.LitCount, before.LitCount);
+    // The desktop is still all there.
+    EXPECT_EQ(Analyse(*Screenshot()).LitCount, ScreenW * ScreenH);
 }
 
 TEST_F(SaverE2ETest, AnOwnEightBitPictureMovesInsteadOfTheLogo)

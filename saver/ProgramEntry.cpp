@@ -2,6 +2,8 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Backend.h"
+#include "saver/frmAbout.h"
+#include "saver/frmChangePassword.h"
 #include "saver/frmScreensaver.h"
 
 TRunMode RunModeFromArguments(std::span<const std::string> arguments)
@@ -48,13 +50,18 @@ int RunProgram(Backend& backend, std::span<const std::string> arguments)
             return 1;
         }
         break;
-    // The settings and change-password dialogs are not part of the program
-    // yet: those modes end as if their dialog had been closed.
     case TRunMode::rmSettings:
-    case TRunMode::rmChangePassword:
+        // The settings dialog is the main form; the change-password dialog
+        // waits hidden for its Password button.
+        application.CreateForm(frmAbout);
+        application.CreateForm(frmChangePassword);
+        break;
+    case TRunMode::rmChangePassword: application.CreateForm(frmChangePassword); break;
     case TRunMode::rmNone: break;
     }
     application.Run();
     frmScreensaver = nullptr;
+    frmAbout = nullptr;
+    frmChangePassword = nullptr;
     return 0;
 }

@@ -148,8 +148,10 @@ void TfrmScreensaver::ScreenChanged(TObject*)
     background.SetHeight(sbBackground->Height());
     ClearBackground();
     sbBackground->Invalidate();
-    const int x = std::clamp(spriteKolvane->GetLeft(), 0, std::max(sbBackground->Width() - spriteKolvane->GetWidth(), 0));
-    const int y = std::clamp(spriteKolvane->GetTop(), 0, std::max(sbBackground->Height() - spriteKolvane->GetHeight(), 0));
+    const int maxX = std::max(sbBackground->Width() - spriteKolvane->GetWidth(), 0);
+    const int maxY = std::max(sbBackground->Height() - spriteKolvane->GetHeight(), 0);
+    const int x = std::clamp(spriteKolvane->GetLeft(), 0, maxX);
+    const int y = std::clamp(spriteKolvane->GetTop(), 0, maxY);
     spriteKolvane->MoveTo(x, y);
 }
 

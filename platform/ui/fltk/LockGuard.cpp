@@ -62,7 +62,8 @@ private:
 
     int Step()
     {
-        pollfd fds[3] = {{signals_, POLLIN, 0}, {link_, POLLIN, 0}, {display_ ? ConnectionNumber(display_) : -1, POLLIN, 0}};
+        const int x = display_ ? ConnectionNumber(display_) : -1;
+        pollfd fds[3] = {{signals_, POLLIN, 0}, {link_, POLLIN, 0}, {x, POLLIN, 0}};
         if (::poll(fds, 3, covered_ ? 100 : -1) < 0 && errno != EINTR)
             return Finish(1);
         if (fds[1].revents & (POLLIN | POLLHUP))
@@ -79,8 +80,9 @@ private:
             return Continue;
         if (!armed_)
             return Finish(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+        const bool exited = WIFEXITED(status);
         std::fprintf(stderr, "kolvane: the saver ended (%s %d) while locked; locking again\n",
-                     WIFEXITED(status) ? "status" : "signal", WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status));
+                     exited ? "status" : "signal", exited ? WEXITSTATUS(status) : WTERMSIG(status));
         Cover();
         Pause();
         return Restart();

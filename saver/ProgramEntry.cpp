@@ -1,5 +1,7 @@
 #include "saver/ProgramEntry.h"
 
+#include <cstdio>
+
 #include "platform/ui/Application.h"
 #include "platform/ui/Backend.h"
 #include "saver/frmAbout.h"
@@ -43,6 +45,11 @@ int RunProgram(Backend& backend, std::span<const std::string> arguments)
 
     switch (mode) {
     case TRunMode::rmSaver:
+        // A message box over a lock would wait for a click; an error goes
+        // to stderr and the saver goes on.
+        application.OnException = TExceptionEvent([](TObject*, const std::exception& error) {
+            std::fprintf(stderr, "kolvane: %s\n", error.what());
+        });
         application.CreateForm(frmScreensaver);
         if (frmScreensaver->InputRefused) {
             delete frmScreensaver;

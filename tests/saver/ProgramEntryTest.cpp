@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include <vector>
 
 #include "platform/ui/Application.h"
@@ -128,6 +130,21 @@ TEST_F(ProgramRunTest, TheSaverShowsNothingAndFailsWithoutTheInput)
     EXPECT_TRUE(backend.ShownForms().empty());
     EXPECT_EQ(backend.GrabCalls().size(), 6u);
     EXPECT_EQ(backend.Cursor(), TCursor::crDefault);
+}
+
+TEST_F(ProgramRunTest, InSaverModeAnErrorGoesToStderrAndTheSaverRunsOn)
+{
+    backend.SetRunScript([&] {
+        testing::internal::CaptureStderr();
+        Application->HandleException(std::runtime_error("a handler failed"));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "kolvane: a handler failed\n");
+        EXPECT_TRUE(backend.MessageBoxes().empty());
+        EXPECT_FALSE(Application->Terminated());
+        EXPECT_TRUE(backend.InputGrabbed());
+        backend.KeyDown(*frmScreensaver, 'K');
+    });
+    const std::vector<std::string> args = {"/s"};
+    EXPECT_EQ(RunProgram(backend, args), 0);
 }
 
 } // namespace

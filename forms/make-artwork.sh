@@ -6,8 +6,9 @@
 #   kolvane-background.bmp  the stored background: same size and format
 #   kolvane-icon.bmp        the program icon: the emblem alone, 32 x 32
 # Then, through the sprite kit's spritetool (the first argument), the logo's
-# frame-list block and the background picture go into Kolvmain.dfm. The BMP
-# files are the source: a test checks the form against them.
+# frame-list block and the background picture go into Kolvmain.dfm, and the
+# logo's block into the settings dialog's Kolvabou.dfm too. The BMP files are
+# the source: tests check the forms against them.
 #
 #   forms/make-artwork.sh build/test/tools/spritetool/spritetool
 set -euo pipefail
@@ -62,6 +63,7 @@ bmp8 "$work/emblem.png" -crop $((2 * e))x$((2 * e))+$((cx - e))+$((cy - e)) +rep
 
 "$spritetool" framelist build -o "$work/logo.dat" kolvane="$here/kolvane-logo.bmp"
 "$spritetool" form set "$here/Kolvmain.dfm" spriteKolvane.FrameList.Data "$work/logo.dat"
+"$spritetool" form set "$here/Kolvabou.dfm" spriteLogo.FrameList.Data "$work/logo.dat"
 # A picture's block: its class name, then the bitmap's size and file.
 size=$(stat -c %s "$here/kolvane-background.bmp")
 {

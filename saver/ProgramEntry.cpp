@@ -1,7 +1,11 @@
 #include "saver/ProgramEntry.h"
 
+#include <cstdio>
+
 #include "platform/ui/Application.h"
 #include "platform/ui/Backend.h"
+#include "saver/frmAbout.h"
+#include "saver/frmChangePassword.h"
 #include "saver/frmScreensaver.h"
 
 TRunMode RunModeFromArguments(std::span<const std::string> arguments)
@@ -28,22 +32,43 @@ TRunMode RunModeFromArguments(std::span<const std::string> arguments)
 int RunProgram(Backend& backend, std::span<const std::string> arguments)
 {
     TApplication application(backend);
-    // Looked for before this copy has a title, so it never finds itself.
-    if (backend.FindWindowByTitle(std::string(ApplicationTitle))) {
+    const TRunMode mode = RunModeFromArguments(arguments);
+    // Looked for before this copy has a title, so it never finds itself. Any
+    // program can title a window so: the saver goes by its instance lock
+    // instead (TSaverLock::ClaimInstance, before anything is read), lest a
+    // forged title keep the screen from locking.
+    if (mode != TRunMode::rmSaver && backend.FindWindowByTitle(std::string(ApplicationTitle))) {
         application.Terminate();
         return 0;
     }
     application.SetTitle(std::string(ApplicationTitle));
 
-    switch (RunModeFromArguments(arguments)) {
-    case TRunMode::rmSaver: application.CreateForm(frmScreensaver); break;
-    // The settings and change-password dialogs are not part of the program
-    // yet: those modes end as if their dialog had been closed.
+    switch (mode) {
+    case TRunMode::rmSaver:
+        // A message box over a lock would wait for a click; an error goes
+        // to stderr and the saver goes on.
+        application.OnException = TExceptionEvent([](TObject*, const std::exception& error) {
+            std::fprintf(stderr, "kolvane: %s\n", error.what());
+        });
+        application.CreateForm(frmScreensaver);
+        if (frmScreensaver->InputRefused) {
+            delete frmScreensaver;
+            frmScreensaver = nullptr;
+            return 1;
+        }
+        break;
     case TRunMode::rmSettings:
-    case TRunMode::rmChangePassword:
+        // The settings dialog is the main form; the change-password dialog
+        // waits hidden for its Password button.
+        application.CreateForm(frmAbout);
+        application.CreateForm(frmChangePassword);
+        break;
+    case TRunMode::rmChangePassword: application.CreateForm(frmChangePassword); break;
     case TRunMode::rmNone: break;
     }
     application.Run();
     frmScreensaver = nullptr;
+    frmAbout = nullptr;
+    frmChangePassword = nullptr;
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "saver/frmScreensaver.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -13,6 +14,7 @@
 #include "platform/ui/Backend.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Timer.h"
+#include "saver/SaverLock.h"
 #include "saver/StoredForm.h"
 #include "saver/frmPassword.h"
 #include "saver/saverutil.h"
@@ -108,10 +110,14 @@ const THandlerTable& TfrmScreensaver::Handlers() const
 void TfrmScreensaver::FormCreate(TObject*)
 {
     SetCaption("Kolvane Screensaver");
-    // While the saver runs no other program gets the keyboard or the pointer.
-    const TGrabResult grab = Application->GetBackend().GrabInput();
-    if (!grab.Granted())
-        std::fprintf(stderr, "kolvane: could not grab the keyboard and pointer; other programs still get input\n");
+    // While the saver runs no other program gets the keyboard or the
+    // pointer; without them it shows nothing, as a covered screen whose keys
+    // reach a hidden window is worse than none.
+    if (!TSaverLock::TakeInput(Application->GetBackend())) {
+        InputRefused = true;
+        Application->Terminate();
+        return;
+    }
     SetLeft(0);
     SetTop(0);
     LoadUserImage();
@@ -125,9 +131,28 @@ void TfrmScreensaver::FormCreate(TObject*)
     MasterPassword = ReadMasterPassword();
     if (PasswordProtectionOff())
         Password.clear();
+    TSaverLock::Armed(!Password.empty());
     MousePosKnown = false;
     StepX = RandomStep();
     StepY = RandomStep();
+    Screen->OnChange = TNotifyEvent([this](TObject* sender) { ScreenChanged(sender); });
+}
+
+void TfrmScreensaver::ScreenChanged(TObject*)
+{
+    // The window itself already covers the new screen.
+    sbBackground->SetWidth(Width());
+    sbBackground->SetHeight(Height());
+    TBitmap& background = sbBackground->Picture().Bitmap();
+    background.SetWidth(sbBackground->Width());
+    background.SetHeight(sbBackground->Height());
+    ClearBackground();
+    sbBackground->Invalidate();
+    const int maxX = std::max(sbBackground->Width() - spriteKolvane->GetWidth(), 0);
+    const int maxY = std::max(sbBackground->Height() - spriteKolvane->GetHeight(), 0);
+    const int x = std::clamp(spriteKolvane->GetLeft(), 0, maxX);
+    const int y = std::clamp(spriteKolvane->GetTop(), 0, maxY);
+    spriteKolvane->MoveTo(x, y);
 }
 
 void TfrmScreensaver::LoadUserImage()
@@ -175,8 +200,12 @@ void TfrmScreensaver::ClearBackground()
 
 void TfrmScreensaver::timerScreensaverTimer(TObject*)
 {
-    if (timerScreensaver->Interval() == FirstInterval)
+    if (timerScreensaver->Interval() == FirstInterval) {
         timerScreensaver->SetInterval(MoveInterval);
+        // Shown, grabbed and presented by now: the guard may let its own
+        // cover go, and a host waiting to suspend may go on.
+        TSaverLock::Covered();
+    }
     int x = spriteKolvane->GetLeft();
     int y = spriteKolvane->GetTop();
     const int w = spriteKolvane->GetWidth();
@@ -253,8 +282,10 @@ void TfrmScreensaver::EndSaver()
         MousePosKnown = false;
         return;
     }
+    TSaverLock::Ending();
     Application->GetBackend().ReleaseInput();
     timerScreensaver->SetEnabled(false);
+    Screen->OnChange = TNotifyEvent();
     Screen->SetCursor(TCursor::crDefault);
     Application->Terminate();
 }

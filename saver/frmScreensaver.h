@@ -43,6 +43,10 @@ public:
     // Ends the program, once the password prompt (if a password is in
     // force) has accepted.
     void EndSaver();
+    // The screen's size or monitors changed: the sprite box and its
+    // background follow the window over the new screen, black, and the
+    // sprite stays inside.
+    void ScreenChanged(TObject* sender);
 
     TSpriteBox* sbBackground = nullptr;
     TTimer* timerScreensaver = nullptr;
@@ -57,6 +61,9 @@ public:
     // Pixels per tick along each axis: never 0, magnitude 1 to 5.
     int StepX = 0;
     int StepY = 0;
+    // The input could not be grabbed: the program shows nothing and ends
+    // with a non-zero status.
+    bool InputRefused = false;
 };
 
 extern TfrmScreensaver* frmScreensaver;

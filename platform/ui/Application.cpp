@@ -70,3 +70,8 @@ void TApplication::Notification(TComponent* component, TOperation operation)
     if (operation == TOperation::opRemove && component == mainForm_)
         mainForm_ = nullptr;
 }
+
+void TApplication::ScreenChanged()
+{
+    screen_->Changed();
+}

@@ -49,6 +49,8 @@ public:
     void ProcessMessages();
 
     int MessageBox(const std::string& text, const std::string& caption, unsigned flags);
+    // For backends: the screen's size or monitors changed (see TScreen::Changed).
+    void ScreenChanged();
     // The default error report: a message box with the error's message, the
     // application's title as caption and the error icon.
     void ShowException(const std::exception& error);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/graphics/Rect.h"
 #include "platform/ui/UiTypes.h"
@@ -72,7 +74,9 @@ public:
     // The primary monitor's rectangle in screen coordinates; dialogs centre
     // on it.
     virtual TRect PrimaryMonitor() const = 0;
-    // The whole screen (every monitor together), from (0, 0).
+    // The whole screen (every monitor together), from (0, 0). When it or
+    // its monitors change, the backend calls
+    // Application->ScreenChanged().
     virtual TPoint ScreenSize() const = 0;
     // The cursor of every window of the program.
     virtual void SetCursor(TCursor cursor) = 0;
@@ -83,7 +87,17 @@ public:
     // Whether a top-level window of any program has this exact title.
     virtual bool FindWindowByTitle(const std::string& title) = 0;
     // Takes the keyboard and pointer grabs of the whole display, or releases
-    // them; a refused grab takes nothing.
+    // them; a refused grab takes nothing. Grabs once taken are held until
+    // released: the backend takes them again after every modal loop and
+    // dialog, whose toolkit may let them go, and checks them on a watchdog
+    // tick.
     virtual TGrabResult GrabInput() = 0;
+    // GrabInput, tried again about once a second while another client holds
+    // a grab (an open menu, say), until Patience has passed; the last answer.
+    virtual TGrabResult GrabInputWithin(std::chrono::milliseconds patience) = 0;
     virtual void ReleaseInput() = 0;
+    // The keyboard map's keys that let a user or the server break every
+    // grab: "XF86Ungrab", "XF86ClearGrab", "Terminate_Server" (the last only
+    // bites where the server's DontZap is off, which no client can see).
+    virtual std::vector<std::string> GrabBreakingKeys() = 0;
 };

@@ -19,6 +19,7 @@ public:
     // signal for one that a signal ended), else nothing.
     std::optional<int> WaitExit(std::chrono::milliseconds timeout);
     bool Running() { return !WaitExit(std::chrono::milliseconds(0)); }
+    pid_t Pid() const { return pid_; }
 
     // Runs a program to its end and returns its exit status; one that takes
     // more than 30 s is killed, with std::runtime_error.

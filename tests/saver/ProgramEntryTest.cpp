@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include <vector>
 
 #include "platform/ui/Application.h"
@@ -86,10 +88,10 @@ TEST_F(ProgramRunTest, ModesWithoutAWindowEndAtOnce)
     }
 }
 
-TEST_F(ProgramRunTest, ASecondCopyEndsAtOnceWhateverItsMode)
+TEST_F(ProgramRunTest, AWindowWithOurTitleStopsTheDialogsButNotTheSaver)
 {
-    backend.AddForeignWindow("Kolvane Screen Saver"); // a copy runs already
-    for (const char* mode : {"/s", "/c", "/a"}) {
+    backend.AddForeignWindow("Kolvane Screen Saver"); // a copy runs, or a program pretends to
+    for (const char* mode : {"/c", "/a"}) {
         bool ran = false;
         backend.SetRunScript([&] { ran = true; });
         const std::vector<std::string> args = {mode};
@@ -98,8 +100,51 @@ TEST_F(ProgramRunTest, ASecondCopyEndsAtOnceWhateverItsMode)
         EXPECT_TRUE(backend.ShownForms().empty());
     }
     // It looked before it had a title of its own, and took none.
-    EXPECT_EQ(backend.TitleSearches(), (std::vector<std::string>(3, "Kolvane Screen Saver")));
+    EXPECT_EQ(backend.TitleSearches(), (std::vector<std::string>(2, "Kolvane Screen Saver")));
     EXPECT_TRUE(backend.ApplicationTitles().empty());
+
+    // The saver goes by its instance lock, taken before: a title proves
+    // nothing, and the screen locks.
+    bool ran = false;
+    backend.SetRunScript([&] {
+        ran = true;
+        backend.KeyDown(*frmScreensaver, 'K');
+    });
+    const std::vector<std::string> args = {"/s"};
+    EXPECT_EQ(RunProgram(backend, args), 0);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(backend.TitleSearches().size(), 2u);
+}
+
+TEST_F(ProgramRunTest, TheSaverShowsNothingAndFailsWithoutTheInput)
+{
+    for (int i = 0; i < 6; ++i)
+        backend.QueueGrabAnswer({TGrabStatus::AlreadyGrabbed, TGrabStatus::Failed});
+    bool ran = false;
+    backend.SetRunScript([&] { ran = true; });
+    testing::internal::CaptureStderr();
+    const std::vector<std::string> args = {"/s"};
+    EXPECT_EQ(RunProgram(backend, args), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "kolvane: cannot grab the keyboard: another program holds it\n");
+    EXPECT_FALSE(ran);
+    EXPECT_TRUE(backend.ShownForms().empty());
+    EXPECT_EQ(backend.GrabCalls().size(), 6u);
+    EXPECT_EQ(backend.Cursor(), TCursor::crDefault);
+}
+
+TEST_F(ProgramRunTest, InSaverModeAnErrorGoesToStderrAndTheSaverRunsOn)
+{
+    backend.SetRunScript([&] {
+        testing::internal::CaptureStderr();
+        Application->HandleException(std::runtime_error("a handler failed"));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "kolvane: a handler failed\n");
+        EXPECT_TRUE(backend.MessageBoxes().empty());
+        EXPECT_FALSE(Application->Terminated());
+        EXPECT_TRUE(backend.InputGrabbed());
+        backend.KeyDown(*frmScreensaver, 'K');
+    });
+    const std::vector<std::string> args = {"/s"};
+    EXPECT_EQ(RunProgram(backend, args), 0);
 }
 
 } // namespace

@@ -282,28 +282,41 @@ TEST_F(ScreensaverTest, ARefusedPromptKeepsTheSaverAndForgetsTheMouseReference)
     EXPECT_FALSE(backend.InputGrabbed());
 }
 
-TEST_F(ScreensaverTest, TheInputIsGrabbedWhileTheSaverRunsAndARefusedGrabIsReported)
+TEST_F(ScreensaverTest, TheInputIsGrabbedWhileTheSaverRunsAfterAWhileIfNeeded)
 {
-    backend.QueueGrabAnswer({TGrabStatus::AlreadyGrabbed, TGrabStatus::Success});
-    testing::internal::CaptureStderr();
-    TfrmScreensaver& f = CreateAndShow();
-    const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(backend.GrabCalls().size(), 1u);
-    EXPECT_NE(said.find("could not grab the keyboard and pointer"), std::string::npos) << said;
-    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1);
-    // The saver runs all the same, and ends as usual.
-    backend.KeyDown(f, 'A');
-    EXPECT_TRUE(app->Terminated());
-
-    RestartApplication();
+    // Another program's menu holds the keyboard for two seconds.
+    backend.QueueGrabAnswer({TGrabStatus::AlreadyGrabbed, TGrabStatus::Failed});
+    backend.QueueGrabAnswer({TGrabStatus::AlreadyGrabbed, TGrabStatus::Failed});
     testing::internal::CaptureStderr();
     TfrmScreensaver& g = CreateAndShow();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(g.InputRefused);
+    EXPECT_EQ(backend.GrabCalls().size(), 3u);
     EXPECT_TRUE(backend.InputGrabbed());
-    EXPECT_EQ(backend.ReleaseCalls(), 1);
+    EXPECT_EQ(backend.ReleaseCalls(), 0);
     backend.KeyDown(g, 'A');
     EXPECT_FALSE(backend.InputGrabbed());
-    EXPECT_EQ(backend.ReleaseCalls(), 2);
+    EXPECT_EQ(backend.ReleaseCalls(), 1);
+}
+
+TEST_F(ScreensaverTest, ItFollowsTheScreenWhenItsSizeChanges)
+{
+    TfrmScreensaver& f = CreateAndShow();
+    backend.Advance(600);
+    backend.SetMonitors({Rect(0, 0, ScreenW, ScreenH), Bounds(ScreenW, 0, 300, ScreenH + 100)});
+    EXPECT_EQ(f.BoundsRect(), Rect(0, 0, ScreenW + 300, ScreenH + 100));
+    EXPECT_EQ(f.sbBackground->Width(), ScreenW + 300);
+    EXPECT_EQ(f.sbBackground->Height(), ScreenH + 100);
+    EXPECT_EQ(f.Surface().Pixel(ScreenW + 299, ScreenH + 99), clBlack);
+    // Smaller again: the logo stays inside.
+    backend.SetMonitors({Rect(0, 0, 250, 150)});
+    EXPECT_EQ(f.sbBackground->Width(), 250);
+    EXPECT_LE(f.spriteKolvane->GetLeft() + f.spriteKolvane->GetWidth(), 250);
+    EXPECT_LE(f.spriteKolvane->GetTop() + f.spriteKolvane->GetHeight(), 150);
+    EXPECT_GE(f.spriteKolvane->GetLeft(), 0);
+    for (int i = 0; i < 50; ++i)
+        backend.Advance(100);
+    EXPECT_LE(f.spriteKolvane->GetLeft() + f.spriteKolvane->GetWidth(), 250);
 }
 
 TEST_F(ScreensaverTest, WhetherAPromptIsAskedFollowsPwdAndTheDesktopSetting)

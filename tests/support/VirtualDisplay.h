@@ -2,6 +2,7 @@
 
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 // An X server of the test's own: Xvfb on a free display that it picks itself
 // (-displayfd), reachable only through its local socket (-nolisten tcp), and
@@ -10,6 +11,10 @@
 class VirtualDisplay {
 public:
     explicit VirtualDisplay(int width = 640, int height = 480);
+    // One root window over several heads side by side, each Width x Height:
+    // Xephyr with Xinerama, nested in Host (Xvfb stacks its own heads at
+    // 0,0). Host must be large enough to hold them.
+    VirtualDisplay(const VirtualDisplay& host, int heads, int width, int height);
     ~VirtualDisplay();
     VirtualDisplay(const VirtualDisplay&) = delete;
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;
@@ -21,6 +26,8 @@ public:
     void Export() const;
 
 private:
+    void Start(const std::vector<std::string>& arguments, const std::string& hostDisplay);
+
     pid_t pid_ = -1;
     std::string name_;
 };

@@ -48,6 +48,10 @@ FltkBackend::FltkBackend() : loop_([this] { PresentAll(); }), sharedMemory_(Shar
     if (!SurfacePresenter::VisualFits(fl_visual->visual, fl_visual->depth))
         throw std::runtime_error("the X display's visual is not 24-bit true colour");
     session_ = std::make_unique<X11Session>(display);
+    session_->OnScreenChange([] {
+        if (Application)
+            Application->ScreenChanged();
+    });
 }
 
 FltkBackend::~FltkBackend()
@@ -219,6 +223,7 @@ void FltkBackend::RunModal(TForm& form)
         Guarded([&] { done = form.ModalDone(); });
         return done || !form.Visible() || (Application && Application->Terminated());
     });
+    session_->Reassert();
 }
 
 void FltkBackend::ProcessMessages()
@@ -244,6 +249,7 @@ int FltkBackend::MessageBox(const std::string& text, const std::string& caption,
                                      [&](Fl_Window& window) { xid = AdoptDialog(window); });
     session_->RemoveWindow(xid);
     XSync(fl_display, False);
+    session_->Reassert();
     return answer;
 }
 
@@ -264,6 +270,7 @@ std::optional<std::string> FltkBackend::OpenFileDialog(const TOpenDialogOptions&
         });
     session_->RemoveWindow(xid);
     XSync(fl_display, False);
+    session_->Reassert();
     return chosen;
 }
 
@@ -297,7 +304,17 @@ TGrabResult FltkBackend::GrabInput()
     return session_->GrabInput();
 }
 
+TGrabResult FltkBackend::GrabInputWithin(std::chrono::milliseconds patience)
+{
+    return session_->GrabInputWithin(patience);
+}
+
 void FltkBackend::ReleaseInput()
 {
     session_->ReleaseInput();
+}
+
+std::vector<std::string> FltkBackend::GrabBreakingKeys()
+{
+    return session_->GrabBreakingKeys();
 }

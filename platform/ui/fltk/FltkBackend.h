@@ -50,7 +50,9 @@ public:
     void SetApplicationTitle(const std::string& title) override;
     bool FindWindowByTitle(const std::string& title) override;
     TGrabResult GrabInput() override;
+    TGrabResult GrabInputWithin(std::chrono::milliseconds patience) override;
     void ReleaseInput() override;
+    std::vector<std::string> GrabBreakingKeys() override;
 
 private:
     void PresentAll();

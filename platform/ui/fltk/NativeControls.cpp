@@ -215,6 +215,9 @@ void NativeControls::Apply(TControl& control, Kind kind, Fl_Widget& widget)
     case Kind::DefaultButton: widget.copy_label(control.Caption().c_str()); break;
     case Kind::RadioButton:
         widget.copy_label(control.Caption().c_str());
+        // The toolkit's dot is as dark as the box behind a dark form, so a
+        // checked button would look like an unchecked one there.
+        widget.selection_color(fl_rgb_color(0x20, 0x80, 0xF0));
         static_cast<Fl_Button&>(widget).value(static_cast<const TRadioButton&>(control).Checked());
         break;
     case Kind::GroupBox: widget.copy_label(control.Caption().c_str()); break;

@@ -1,10 +1,14 @@
 #include "platform/ui/fltk/X11Session.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <thread>
 
 #include <FL/Fl.H>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/XKBlib.h>
 #include <X11/extensions/Xrandr.h>
 
 #include "platform/ui/fltk/X11ErrorTrap.h"
@@ -19,6 +23,33 @@ TGrabStatus GrabStatusOf(int status)
 
 constexpr long EwmhAdd = 1;
 constexpr long EwmhRemove = 0;
+// How often the stacking and the grabs are checked without an event.
+constexpr double WatchdogSeconds = 0.5;
+constexpr auto GrabRetry = std::chrono::seconds(1);
+
+// Xlib's macros hide the enumeration's own names here; go by X's numbers.
+const char* GrabStatusName(TGrabStatus status)
+{
+    switch (static_cast<int>(status)) {
+    case GrabSuccess: return "granted";
+    case AlreadyGrabbed: return "another client holds a grab";
+    case GrabInvalidTime: return "invalid time";
+    case GrabNotViewable: return "the window is not viewable";
+    case GrabFrozen: return "the device is frozen by another grab";
+    default: return "refused";
+    }
+}
+
+// Another client's grab, or a device it froze: time may end either.
+bool WorthWaiting(TGrabStatus status)
+{
+    return static_cast<int>(status) == AlreadyGrabbed || static_cast<int>(status) == GrabFrozen;
+}
+
+bool Granted(TGrabStatus status)
+{
+    return static_cast<int>(status) == GrabSuccess;
+}
 } // namespace
 
 X11Session::X11Session(Display* display)
@@ -33,11 +64,31 @@ X11Session::X11Session(Display* display)
     XWindowAttributes attributes{};
     XGetWindowAttributes(display_, root_, &attributes);
     XSelectInput(display_, root_, attributes.your_event_mask | SubstructureNotifyMask);
+    int errorBase = 0;
+    if (XRRQueryExtension(display_, &randrEventBase_, &errorBase))
+        XRRSelectInput(display_, root_, RRScreenChangeNotifyMask);
+    else
+        randrEventBase_ = -1;
     Fl::add_system_handler(&X11Session::OnXEvent, this);
+    Fl::add_timeout(WatchdogSeconds, &X11Session::OnWatchdog, this);
+    // The toolkit's own handler stays as mild, but say so here: an X error
+    // (a window that went, a request refused) is reported and never ends
+    // the program, least of all while it holds the lock.
+    XSetErrorHandler(&X11Session::OnXError);
+}
+
+int X11Session::OnXError(Display* display, XErrorEvent* error)
+{
+    char text[256] = {};
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    std::fprintf(stderr, "kolvane: X error: %s (request %d.%d, resource 0x%lx)\n", text, error->request_code,
+                 error->minor_code, error->resourceid);
+    return 0;
 }
 
 X11Session::~X11Session()
 {
+    Fl::remove_timeout(&X11Session::OnWatchdog, this);
     Fl::remove_system_handler(&X11Session::OnXEvent);
     if (applicationWindow_ != None)
         XDestroyWindow(display_, applicationWindow_);
@@ -201,11 +252,29 @@ TGrabResult X11Session::GrabInput()
         XUngrabKeyboard(display_, CurrentTime);
         XSync(display_, False);
     }
+    if (result.Granted()) {
+        grabWanted_ = true;
+        grabLostReported_ = false;
+    }
     return result;
+}
+
+TGrabResult X11Session::GrabInputWithin(std::chrono::milliseconds patience)
+{
+    const auto giveUp = std::chrono::steady_clock::now() + patience;
+    for (;;) {
+        const TGrabResult result = GrabInput();
+        if (result.Granted() || !(WorthWaiting(result.Keyboard) || WorthWaiting(result.Pointer)) ||
+            std::chrono::steady_clock::now() + GrabRetry > giveUp)
+            return result;
+        // Nothing is shown yet and nothing else may run: a plain wait.
+        std::this_thread::sleep_for(GrabRetry);
+    }
 }
 
 void X11Session::ReleaseInput()
 {
+    grabWanted_ = false;
     XUngrabPointer(display_, CurrentTime);
     XUngrabKeyboard(display_, CurrentTime);
     // Released once this returns, for every other client.
@@ -235,6 +304,73 @@ void X11Session::KeepOnTop(Window window, bool on)
     RaiseKeptWindows();
 }
 
+void X11Session::Reassert()
+{
+    if (grabWanted_) {
+        const TGrabResult again = GrabInput();
+        if (!again.Granted()) {
+            // Still wanted: the next tick tries again.
+            grabWanted_ = true;
+            if (!grabLostReported_) {
+                const TGrabStatus why = Granted(again.Keyboard) ? again.Pointer : again.Keyboard;
+                std::fprintf(stderr, "kolvane: cannot take the input grabs again: %s\n", GrabStatusName(why));
+                grabLostReported_ = true;
+            }
+        }
+    }
+    if (!onTop_.empty() && StrangerAboveKept())
+        RaiseKeptWindows();
+}
+
+void X11Session::OnWatchdog(void* self)
+{
+    static_cast<X11Session*>(self)->Reassert();
+    Fl::repeat_timeout(WatchdogSeconds, &X11Session::OnWatchdog, self);
+}
+
+bool X11Session::OwnsOrFrames(Window window) const
+{
+    if (Owns(window))
+        return true;
+    // A window manager's frame around one of ours.
+    Window root = None, parent = None;
+    Window* children = nullptr;
+    unsigned count = 0;
+    bool frames = false;
+    if (XQueryTree(display_, window, &root, &parent, &children, &count) && children) {
+        for (unsigned i = 0; i < count && !frames; ++i)
+            frames = Owns(children[i]);
+        XFree(children);
+    }
+    return frames;
+}
+
+bool X11Session::StrangerAboveKept() const
+{
+    X11ErrorTrap trap(display_);
+    Window root = None, parent = None;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display_, root_, &root, &parent, &children, &count) || !children)
+        return false;
+    // Bottom to top: once the lowest kept window is passed, any viewable
+    // window of another client stands above it.
+    bool passedKept = false, stranger = false;
+    for (unsigned i = 0; i < count && !stranger; ++i) {
+        const Window w = children[i];
+        if (std::find(onTop_.begin(), onTop_.end(), w) != onTop_.end()) {
+            passedKept = true;
+            continue;
+        }
+        if (!passedKept || OwnsOrFrames(w))
+            continue;
+        XWindowAttributes attributes{};
+        stranger = XGetWindowAttributes(display_, w, &attributes) && attributes.map_state == IsViewable;
+    }
+    XFree(children);
+    return stranger;
+}
+
 void X11Session::RaiseKeptWindows()
 {
     for (const Window w : onTop_)
@@ -245,7 +381,13 @@ void X11Session::RaiseKeptWindows()
 int X11Session::OnXEvent(void* event, void* self)
 {
     auto* session = static_cast<X11Session*>(self);
-    const auto* e = static_cast<const XEvent*>(event);
+    auto* e = static_cast<XEvent*>(event);
+    if (session->randrEventBase_ >= 0 && e->type == session->randrEventBase_ + RRScreenChangeNotify) {
+        XRRUpdateConfiguration(e);
+        if (session->screenChanged_)
+            session->screenChanged_();
+        return 0;
+    }
     if (session->onTop_.empty() || e->xany.window != session->root_)
         return 0;
     Window subject = None;
@@ -259,4 +401,40 @@ int X11Session::OnXEvent(void* event, void* self)
     if (subject != session->root_ && !session->Owns(subject))
         session->RaiseKeptWindows();
     return 0;
+}
+
+std::vector<std::string> X11Session::GrabBreakingKeys() const
+{
+    std::vector<std::string> found;
+    int opcode = 0, event = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+    if (!XkbQueryExtension(display_, &opcode, &event, &error, &major, &minor))
+        return found;
+    XkbDescPtr xkb = XkbGetMap(display_, XkbKeySymsMask | XkbKeyActionsMask, XkbUseCoreKbd);
+    if (!xkb)
+        return found;
+    // The actions the server runs for a key, whatever its symbol says: the
+    // server's own private ones that break grabs, and the one that ends it.
+    bool ungrab = false, clearGrab = false, terminate = false;
+    for (int key = xkb->min_key_code; key <= xkb->max_key_code; ++key) {
+        if (!XkbKeyHasActions(xkb, key))
+            continue;
+        const XkbAction* actions = XkbKeyActionsPtr(xkb, key);
+        for (int i = 0; i < XkbKeyNumActions(xkb, key); ++i) {
+            const XkbAnyAction& action = actions[i].any;
+            if (action.type == XkbSA_Terminate)
+                terminate = true;
+            else if (action.type == XkbSA_XFree86Private) {
+                ungrab = ungrab || std::memcmp(action.data, "Ungrab", 6) == 0;
+                clearGrab = clearGrab || std::memcmp(action.data, "ClsGrb", 6) == 0;
+            }
+        }
+    }
+    XkbFreeKeyboard(xkb, 0, True);
+    if (ungrab)
+        found.emplace_back("XF86Ungrab");
+    if (clearGrab)
+        found.emplace_back("XF86ClearGrab");
+    if (terminate)
+        found.emplace_back("Terminate_Server");
+    return found;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,8 +41,30 @@ public:
     // are searched too.
     bool FindWindowByTitle(const std::string& title) const;
 
+    // Takes both grabs on the root window, or neither. Once taken, they are
+    // held until ReleaseInput: Reassert takes them again wherever the
+    // toolkit (or anything else) let them go.
     TGrabResult GrabInput();
+    // GrabInput, tried again about once a second while the answer is one
+    // that time can change (another client's grab, a frozen device), until
+    // Patience has passed.
+    TGrabResult GrabInputWithin(std::chrono::milliseconds patience);
     void ReleaseInput();
+    bool InputWanted() const { return grabWanted_; }
+
+    // Takes the grabs again where they are wanted, and raises the kept
+    // windows where another client's window stands above one of them. Runs
+    // after every modal loop and dialog, and on a watchdog tick, in case an
+    // event was missed. A grab that cannot be taken again is reported once
+    // on stderr and tried on every tick after.
+    void Reassert();
+
+    // The keys of the keyboard map whose actions break grabs: see
+    // Backend::GrabBreakingKeys.
+    std::vector<std::string> GrabBreakingKeys() const;
+
+    // Runs after the server has changed the screen's size or its monitors.
+    void OnScreenChange(std::function<void()> handler) { screenChanged_ = std::move(handler); }
 
     // Gives a window of the program the keyboard focus, where it is viewable.
     void Activate(Window window);
@@ -51,7 +75,11 @@ public:
 
 private:
     static int OnXEvent(void* event, void* self);
+    static int OnXError(Display* display, XErrorEvent* error);
+    static void OnWatchdog(void* self);
     void RaiseKeptWindows();
+    bool StrangerAboveKept() const;
+    bool OwnsOrFrames(Window window) const;
     bool Owns(Window window) const;
     std::string TitleOf(Window window) const;
     void ApplyCursor(Window window) const;
@@ -65,6 +93,10 @@ private:
     Cursor invisible_ = None;
     TCursor cursor_ = TCursor::crDefault;
     Window applicationWindow_ = None;
+    int randrEventBase_ = -1;
+    std::function<void()> screenChanged_;
+    bool grabWanted_ = false;
+    bool grabLostReported_ = false;
     std::vector<Window> windows_;
     std::vector<Window> onTop_;
 };

@@ -170,7 +170,10 @@ void HeadlessBackend::SetMonitors(std::vector<TRect> monitors)
 {
     if (monitors.empty())
         throw std::invalid_argument("a screen needs a monitor");
+    const bool changed = monitors != monitors_;
     monitors_ = std::move(monitors);
+    if (changed && Application)
+        Deliver([] { Application->ScreenChanged(); });
 }
 
 TPoint HeadlessBackend::ScreenSize() const
@@ -201,6 +204,21 @@ TGrabResult HeadlessBackend::GrabInput()
     grabCalls_.push_back(answer);
     if (answer.Granted())
         grabbed_ = true;
+    return answer;
+}
+
+TGrabResult HeadlessBackend::GrabInputWithin(std::chrono::milliseconds patience)
+{
+    TGrabResult answer = GrabInput();
+    for (auto waited = std::chrono::milliseconds(0); !answer.Granted() && waited + std::chrono::seconds(1) <= patience;
+         waited += std::chrono::seconds(1)) {
+        const auto worthWaiting = [](TGrabStatus s) {
+            return s == TGrabStatus::AlreadyGrabbed || s == TGrabStatus::Frozen;
+        };
+        if (!worthWaiting(answer.Keyboard) && !worthWaiting(answer.Pointer))
+            break;
+        answer = GrabInput();
+    }
     return answer;
 }
 
@@ -248,11 +266,19 @@ void HeadlessBackend::RunModal(TForm& form)
     }
     if (!form.ModalDone())
         throw HeadlessScriptError("headless modal loop: nothing closed " + form.Name());
+    AfterModal();
+}
+
+void HeadlessBackend::AfterModal()
+{
+    if (grabbed_)
+        ++reasserts_;
 }
 
 int HeadlessBackend::MessageBox(const std::string& text, const std::string& caption, unsigned flags)
 {
     boxes_.push_back({text, caption, flags});
+    AfterModal();
     if (boxAnswers_.empty())
         return IDOK;
     const int answer = boxAnswers_.front();
@@ -263,6 +289,7 @@ int HeadlessBackend::MessageBox(const std::string& text, const std::string& capt
 std::optional<std::string> HeadlessBackend::OpenFileDialog(const TOpenDialogOptions& options)
 {
     fileDialogs_.push_back(options);
+    AfterModal();
     if (fileAnswers_.empty())
         return std::nullopt;
     auto answer = std::move(fileAnswers_.front());

@@ -96,7 +96,9 @@ public:
     int FormChanges(const TForm& form) const;
 
     // Monitors, the primary one first; the screen spans them all from (0, 0).
-    // At first one monitor of the constructor's size.
+    // At first one monitor of the constructor's size. A change reaches
+    // Application->ScreenChanged() as the server's notice
+    // would.
     void SetMonitors(std::vector<TRect> monitors);
     // The application's title window: empty until the title is first set.
     const std::vector<std::string>& ApplicationTitles() const { return applicationTitles_; }
@@ -104,11 +106,18 @@ public:
     void AddForeignWindow(const std::string& title) { foreignTitles_.push_back(title); }
     const std::vector<std::string>& TitleSearches() const { return titleSearches_; }
     // Answers for GrabInput, used in order; without one a grab is granted.
-    // A refused answer takes nothing.
+    // A refused answer takes nothing. GrabInputWithin uses one answer per
+    // attempt, one attempt per second of patience and one more; its waits
+    // take no time on the manual clock.
     void QueueGrabAnswer(TGrabResult answer) { grabAnswers_.push_back(answer); }
     const std::vector<TGrabResult>& GrabCalls() const { return grabCalls_; }
     int ReleaseCalls() const { return releaseCalls_; }
     bool InputGrabbed() const { return grabbed_; }
+    // How often the held grabs were taken again after a modal loop or a
+    // dialog, as the real backend does.
+    int Reasserts() const { return reasserts_; }
+    // What GrabBreakingKeys answers; nothing at first.
+    void SetGrabBreakingKeys(std::vector<std::string> keys) { grabBreakingKeys_ = std::move(keys); }
 
     void StartTimer(TTimer& timer) override;
     void StopTimer(TTimer& timer) override;
@@ -128,7 +137,9 @@ public:
     void SetApplicationTitle(const std::string& title) override { applicationTitles_.push_back(title); }
     bool FindWindowByTitle(const std::string& title) override;
     TGrabResult GrabInput() override;
+    TGrabResult GrabInputWithin(std::chrono::milliseconds patience) override;
     void ReleaseInput() override;
+    std::vector<std::string> GrabBreakingKeys() override { return grabBreakingKeys_; }
 
 private:
     struct Schedule {
@@ -140,6 +151,7 @@ private:
     // Runs one event's work as a real loop would, then repaints.
     void Deliver(const std::function<void()>& work);
     bool Reachable(const TForm& form) const;
+    void AfterModal();
 
     std::vector<TRect> monitors_;
     std::int64_t now_ = 0;
@@ -164,4 +176,6 @@ private:
     std::vector<TGrabResult> grabCalls_;
     int releaseCalls_ = 0;
     bool grabbed_ = false;
+    int reasserts_ = 0;
+    std::vector<std::string> grabBreakingKeys_;
 };

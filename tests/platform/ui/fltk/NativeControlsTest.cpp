@@ -217,3 +217,27 @@ TEST_F(NativeControlsTest, ControlsStayOverTheSurfaceWhenItChangesUnderThem)
     EXPECT_TRUE(WaitUntil([&] { return client.ReadWindow(w, Bounds(5, 190, 1, 1))[0] == 0xFF0000u; }));
     EXPECT_EQ(Area(*ok), button);
 }
+
+TEST_F(NativeControlsTest, ASecretEditNeverOffersItsTextAsASelection)
+{
+    ShowAndWait(*form);
+    client.Key("Tab");
+    ASSERT_TRUE(WaitUntil([&] { return Focused() == "edtPassword"; }));
+    Type("xyz");
+    ASSERT_TRUE(WaitUntil([&] { return password->Text() == "xyz"; }));
+    // Select by dragging across it and by a double click, as one would to
+    // copy; the toolkit would own PRIMARY for a selection it made.
+    const TRect r = password->FormRect();
+    const int y = 20 + (r.Top + r.Bottom) / 2;
+    client.MoveTo(20 + r.Left + 2, y);
+    client.Button(1, true);
+    client.MoveTo(20 + r.Right - 2, y);
+    client.Button(1, false);
+    for (int i = 0; i < 2; ++i) {
+        client.Button(1, true);
+        client.Button(1, false);
+    }
+    WaitUntil([] { return false; }, std::chrono::milliseconds(200)); // let the clicks arrive
+    EXPECT_EQ(client.SelectionOwner("PRIMARY"), 0u);
+    EXPECT_EQ(client.SelectionOwner("CLIPBOARD"), 0u);
+}

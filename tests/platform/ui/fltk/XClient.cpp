@@ -1,9 +1,11 @@
 #include "tests/platform/ui/fltk/XClient.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/XKBlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
@@ -198,6 +200,53 @@ unsigned long XClient::CreateWindow(const TRect& bounds, const std::string& wmNa
     return w;
 }
 
+unsigned long XClient::CreateKeyListener(const TRect& bounds)
+{
+    Display* d = D(display_);
+    const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), bounds.Left, bounds.Top,
+                                         static_cast<unsigned>(bounds.Width()), static_cast<unsigned>(bounds.Height()),
+                                         0, 0, 0xFFFFFF);
+    XSelectInput(d, w, KeyPressMask | ExposureMask);
+    XMapRaised(d, w);
+    XSync(d, False);
+    for (int i = 0; i < 100; ++i) {
+        XWindowAttributes a{};
+        XGetWindowAttributes(d, w, &a);
+        if (a.map_state == IsViewable)
+            break;
+        XSync(d, False);
+    }
+    XSetInputFocus(d, w, RevertToPointerRoot, CurrentTime);
+    XSync(d, False);
+    return w;
+}
+
+int XClient::KeyPressesOf(unsigned long window)
+{
+    Display* d = D(display_);
+    XSync(d, False);
+    int count = 0;
+    XEvent e;
+    while (XCheckTypedWindowEvent(d, window, KeyPress, &e))
+        ++count;
+    return count;
+}
+
+unsigned long XClient::MapPopup(const TRect& bounds, std::uint32_t background)
+{
+    Display* d = D(display_);
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.background_pixel = background;
+    const Window w = XCreateWindow(d, DefaultRootWindow(d), bounds.Left, bounds.Top,
+                                   static_cast<unsigned>(bounds.Width()), static_cast<unsigned>(bounds.Height()), 0,
+                                   CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel,
+                                   &attributes);
+    XMapRaised(d, w);
+    XSync(d, False);
+    return w;
+}
+
 void XClient::Destroy(unsigned long window)
 {
     XDestroyWindow(D(display_), window);
@@ -240,6 +289,103 @@ void XClient::DeleteMonitor(const std::string& name)
 {
     Display* d = D(display_);
     XRRDeleteMonitor(d, DefaultRootWindow(d), XInternAtom(d, name.c_str(), False));
+    XSync(d, False);
+}
+
+bool XClient::SetScreenSize(int width, int height)
+{
+    Display* d = D(display_);
+    const Window root = DefaultRootWindow(d);
+    int minW = 0, minH = 0, maxW = 0, maxH = 0;
+    if (!XRRGetScreenSizeRange(d, root, &minW, &minH, &maxW, &maxH) || width < minW || width > maxW ||
+        height < minH || height > maxH)
+        return false;
+    XRRScreenResources* resources = XRRGetScreenResources(d, root);
+    // The server refuses a screen smaller than a CRTC on it.
+    for (int i = 0; i < resources->ncrtc; ++i) {
+        XRRCrtcInfo* info = XRRGetCrtcInfo(d, resources, resources->crtcs[i]);
+        if (info->mode != None && (info->x + static_cast<int>(info->width) > width ||
+                                   info->y + static_cast<int>(info->height) > height)) {
+            offCrtcs_.push_back({resources->crtcs[i], info->mode, info->noutput ? info->outputs[0] : None, info->x,
+                                 info->y, static_cast<int>(info->width), static_cast<int>(info->height)});
+            XRRSetCrtcConfig(d, resources, resources->crtcs[i], CurrentTime, 0, 0, None, RR_Rotate_0, nullptr, 0);
+        }
+        XRRFreeCrtcInfo(info);
+    }
+    const int screen = DefaultScreen(d);
+    const int mmW = DisplayWidthMM(d, screen) * width / DisplayWidth(d, screen);
+    const int mmH = DisplayHeightMM(d, screen) * height / DisplayHeight(d, screen);
+    XRRSetScreenSize(d, root, width, height, std::max(mmW, 1), std::max(mmH, 1));
+    for (auto it = offCrtcs_.begin(); it != offCrtcs_.end();) {
+        if (it->X + it->Width <= width && it->Y + it->Height <= height) {
+            RROutput output = it->Output;
+            XRRSetCrtcConfig(d, resources, it->Crtc, CurrentTime, it->X, it->Y, it->Mode, RR_Rotate_0, &output,
+                             output != None ? 1 : 0);
+            it = offCrtcs_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    XRRFreeScreenResources(resources);
+    XSync(d, False);
+    return true;
+}
+
+unsigned long XClient::SelectionOwner(const std::string& selection)
+{
+    Display* d = D(display_);
+    return XGetSelectionOwner(d, XInternAtom(d, selection.c_str(), False));
+}
+
+int XClient::BindKey(const std::string& keysym)
+{
+    Display* d = D(display_);
+    int low = 0, high = 0, perCode = 0;
+    XDisplayKeycodes(d, &low, &high);
+    KeySym* map = XGetKeyboardMapping(d, static_cast<KeyCode>(low), high - low + 1, &perCode);
+    int free = 0;
+    for (int code = high; code >= low && !free; --code) {
+        bool empty = true;
+        for (int i = 0; i < perCode; ++i)
+            empty = empty && map[(code - low) * perCode + i] == NoSymbol;
+        if (empty)
+            free = code;
+    }
+    XFree(map);
+    if (!free)
+        throw std::runtime_error("no free key code");
+    KeySym sym = XStringToKeysym(keysym.c_str());
+    if (sym == NoSymbol)
+        throw std::runtime_error("unknown keysym " + keysym);
+    XChangeKeyboardMapping(d, free, 1, &sym, 1);
+    XSync(d, False);
+    return free;
+}
+
+void XClient::UnbindKey(int keycode)
+{
+    Display* d = D(display_);
+    KeySym none = NoSymbol;
+    XChangeKeyboardMapping(d, keycode, 1, &none, 1);
+    XSync(d, False);
+}
+
+void XClient::SetPrivateAction(int keycode, const std::string& data)
+{
+    Display* d = D(display_);
+    XkbDescPtr xkb = XkbGetMap(d, XkbAllClientInfoMask | XkbAllServerInfoMask, XkbUseCoreKbd);
+    if (!xkb)
+        throw std::runtime_error("no keyboard map");
+    XkbAction* actions = XkbResizeKeyActions(xkb, keycode, 1);
+    actions[0] = XkbAction{};
+    actions[0].any.type = XkbSA_XFree86Private;
+    std::copy_n(data.begin(), std::min<std::size_t>(data.size(), XkbAnyActionDataSize), actions[0].any.data);
+    XkbMapChangesRec changes{};
+    changes.changed = XkbKeyActionsMask;
+    changes.first_key_act = static_cast<KeyCode>(keycode);
+    changes.num_key_acts = 1;
+    XkbChangeMap(d, xkb, &changes);
+    XkbFreeKeyboard(xkb, 0, True);
     XSync(d, False);
 }
 

@@ -44,6 +44,12 @@ public:
     // _NET_WM_NAME, or both; mapped or not. Background is 0x00RRGGBB.
     unsigned long CreateWindow(const TRect& bounds, const std::string& wmName, const std::string& netWmName,
                                bool map, std::uint32_t background = 0xFFFFFF);
+    // A window of this client that takes the keyboard focus and counts the
+    // key presses it gets.
+    unsigned long CreateKeyListener(const TRect& bounds);
+    int KeyPressesOf(unsigned long window);
+    // An override-redirect window (a menu, a notification) mapped on top.
+    unsigned long MapPopup(const TRect& bounds, std::uint32_t background);
     void Destroy(unsigned long window);
     // Asks the window to close as a window manager does (WM_DELETE_WINDOW).
     void RequestClose(unsigned long window);
@@ -51,6 +57,19 @@ public:
     // Declares a RandR monitor of the screen, primary or not, or removes it.
     void SetMonitor(const std::string& name, const TRect& bounds, bool primary);
     void DeleteMonitor(const std::string& name);
+    // Resizes the screen through RandR, turning off the CRTCs that no longer
+    // fit and back on those that fit again; false outside the server's range.
+    bool SetScreenSize(int width, int height);
+    // The window owning a selection ("PRIMARY", "CLIPBOARD"), 0 when none.
+    unsigned long SelectionOwner(const std::string& selection);
+
+    // Binds a free key code to a keysym ("XF86Ungrab"), as xmodmap would, and
+    // returns it; Unbind clears it again.
+    int BindKey(const std::string& keysym);
+    void UnbindKey(int keycode);
+    // Gives a key the server's private action Data ("Ungrab", "ClsGrb"), as
+    // the keyboard option grab:break_actions does.
+    void SetPrivateAction(int keycode, const std::string& data);
 
     // The X grab statuses (0 success, 1 already grabbed, ...).
     int GrabKeyboard();
@@ -58,5 +77,11 @@ public:
     void Ungrab();
 
 private:
+    struct OffCrtc {
+        unsigned long Crtc, Mode, Output;
+        int X, Y, Width, Height;
+    };
+
     void* display_;
+    std::vector<OffCrtc> offCrtcs_;
 };

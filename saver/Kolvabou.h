@@ -1,0 +1,4 @@
+#pragma once
+
+// The settings dialog's module.
+#include "saver/frmAbout.h"

@@ -1,0 +1,4 @@
+#pragma once
+
+// The change-password dialog's module.
+#include "saver/frmChangePassword.h"

@@ -3,8 +3,10 @@
 # `kolvane` optimised in build/release, runs `kolvane /s` on an Xvfb of its own
 # for each case below and prints one table:
 #   saver %, X %   CPU time as a share of one core over SECONDS (default 30),
-#                  from /proc, for the saver and for the X server
-#   VmHWM          the saver's peak resident memory
+#                  from /proc, for the saver (the drawing process and the
+#                  guard process it starts beside it) and for the X server
+#   VmHWM          peak resident memory of the drawing process, and of the
+#                  guard
 #   first pixel    from just before exec to the first picture pixel on the
 #                  screen, polled with XGetImage
 #   tick mean/worst the period of the moves, read back from the screen for
@@ -30,13 +32,43 @@ probe="$build/bench/kolvane_screen_probe"
 work="$(mktemp -d "${TMPDIR:-/tmp}/kolvane-load.XXXXXX")"
 xvfb=""
 saver=""
+# The process started and every process below it, by id.
+family() {
+    local pid="$1" f line fields
+    echo "$pid"
+    for f in /proc/[0-9]*/stat; do
+        read -r line <"$f" 2>/dev/null || continue
+        # After the name in parentheses: state, then the parent's id.
+        read -r -a fields <<<"${line##*) }"
+        if [ "${fields[1]}" = "$pid" ]; then
+            family "${f//[^0-9]/}"
+        fi
+    done
+}
+
 stop() {
-    if [ -n "$saver" ]; then kill "$saver" 2>/dev/null || true; fi
+    if [ -n "$saver" ]; then
+        # The drawing process first: it outlives its guard.
+        for pid in $(family "$saver" | tac); do kill "$pid" 2>/dev/null || true; done
+        for _ in $(seq 50); do
+            [ -d "/proc/$saver" ] || break
+            sleep 0.05
+        done
+    fi
     if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true; fi
     saver=""
     xvfb=""
 }
 trap 'stop; rm -rf "$work"' EXIT
+
+# CPU time of a process and those below it, in nanoseconds.
+family_cpu_ns() {
+    local total=0 pid
+    for pid in $(family "$1"); do
+        total=$((total + $(cpu_ns "$pid")))
+    done
+    echo "$total"
+}
 
 # CPU time of a process in nanoseconds: the scheduler's own count summed over
 # its threads, else utime + stime in clock ticks.
@@ -92,20 +124,26 @@ run_case() {
     sleep 1
     local saver0 x0 saver1 x1 t0 t1
     t0="$(date +%s%N)"
-    saver0="$(cpu_ns "$pid")"
+    saver0="$(family_cpu_ns "$pid")"
     x0="$(cpu_ns "$xvfb")"
     sleep "$seconds"
-    saver1="$(cpu_ns "$pid")"
+    saver1="$(family_cpu_ns "$pid")"
     x1="$(cpu_ns "$xvfb")"
     t1="$(date +%s%N)"
-    local hwm
-    hwm="$(awk '/^VmHWM/ {printf "%.1f", $2 / 1024}' "/proc/$pid/status")"
+    # The program started is the guard; the saver that draws is its child.
+    local drawer hwm guard
+    drawer="$(family "$pid" | tail -n 1)"
+    hwm="$(awk '/^VmHWM/ {printf "%.1f", $2 / 1024}' "/proc/$drawer/status")"
+    guard="-"
+    if [ "$drawer" != "$pid" ]; then
+        guard="$(awk '/^VmHWM/ {printf "%.1f", $2 / 1024}' "/proc/$pid/status")"
+    fi
     local ticks mean worst
     read -r ticks mean worst <<<"$("$probe" ticks "$display" "$tickSeconds")"
     awk -v l="$label" -v s0="$saver0" -v s1="$saver1" -v x0="$x0" -v x1="$x1" -v t0="$t0" -v t1="$t1" \
-        -v hwm="$hwm" -v first="$first" -v mean="$mean" -v worst="$worst" -v n="$ticks" \
-        'BEGIN { printf "%-26s %8.3f %8.3f %9s %12s %10s %10s %6s\n", l, 100 * (s1 - s0) / (t1 - t0),
-                 100 * (x1 - x0) / (t1 - t0), hwm, first, mean, worst, n }' >>"$work/table"
+        -v hwm="$hwm" -v guard="$guard" -v first="$first" -v mean="$mean" -v worst="$worst" -v n="$ticks" \
+        'BEGIN { printf "%-20s %8.3f %7.3f %9s %9s %9s %8s %8s %5s\n", l, 100 * (s1 - s0) / (t1 - t0),
+                 100 * (x1 - x0) / (t1 - t0), hwm, guard, first, mean, worst, n }' >>"$work/table"
     stop
 }
 
@@ -126,7 +164,7 @@ run_case logo-3840x2160 3840x2160
 run_case picture-1920x1080 1920x1080 "$(big_picture 1920x1080)"
 run_case picture-3840x2160 3840x2160 "$(big_picture 3840x2160)"
 
-printf '%-26s %8s %8s %9s %12s %10s %10s %6s\n' case "saver %" "X %" "VmHWM MB" "first px ms" \
-    "tick ms" "worst ms" ticks
+printf '%-20s %8s %7s %9s %9s %9s %8s %8s %5s\n' case "saver %" "X %" "VmHWM MB" "guard MB" \
+    "first ms" "tick ms" "worst ms" ticks
 cat "$work/table"
 echo "CPU over ${seconds} s as a share of one core; ticks over ${tickSeconds} s after it."

@@ -24,7 +24,7 @@ TGrabStatus GrabStatusOf(int status)
 constexpr long EwmhAdd = 1;
 constexpr long EwmhRemove = 0;
 // How often the stacking and the grabs are checked without an event.
-constexpr double WatchdogSeconds = 0.5;
+constexpr double WatchdogSeconds = 1.0;
 constexpr auto GrabRetry = std::chrono::seconds(1);
 
 // Xlib's macros hide the enumeration's own names here; go by X's numbers.

@@ -1,41 +1,17 @@
 // The saver runs for hours, one tick every 100 ms: once running, a tick of
 // its window (the timer's handler, the repaint of what changed and the
 // collection of the changed rectangles for the present) must not allocate.
-// This binary counts every allocation through a replaced global operator new.
+// This binary counts every allocation (tests/support/CountingAllocator.h).
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "platform/ui/Timer.h"
 #include "saver/Kolvmain.h"
 #include "sprites/Spriteob.h"
 #include "tests/saver/SaverFixture.h"
-
-namespace {
-std::atomic<long> allocations{0};
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
+#include "tests/support/CountingAllocator.h"
 
 namespace {
 
@@ -62,18 +38,18 @@ protected:
         };
         for (int i = 0; i < 1000; ++i)
             tick();
-        const long before = allocations.load();
+        const long before = AllocationCount();
         for (int i = 0; i < ticks; ++i)
             tick();
-        return allocations.load() - before;
+        return AllocationCount() - before;
     }
 };
 
 TEST_F(SaverTickAllocationTest, CountingWorks)
 {
-    const long before = allocations.load();
+    const long before = AllocationCount();
     delete new int(5);
-    EXPECT_EQ(allocations.load() - before, 1);
+    EXPECT_EQ(AllocationCount() - before, 1);
 }
 
 TEST_F(SaverTickAllocationTest, TicksOfTheLogoAllocateNothing)

@@ -1,36 +1,12 @@
 // A sprite's move must not allocate: the composition buffer is shared and
-// every copy works in place. This binary counts every allocation through a
-// replaced global operator new, and the tests compare the count across moves.
+// every copy works in place. This binary counts every allocation
+// (tests/support/CountingAllocator.h), and the tests compare the count across
+// moves.
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "tests/sprites/SpriteScene.h"
-
-namespace {
-std::atomic<long> allocations{0};
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
+#include "tests/support/CountingAllocator.h"
 
 namespace {
 class SpriteMoveAllocationTest : public SpriteScene {
@@ -46,19 +22,19 @@ protected:
             sprite.MoveTo(x + (i % 2) * dx, y + (i % 2) * dy);
         box->calls.clear();
         box->calls.reserve(static_cast<std::size_t>(2 * moves)); // the recording is the test's, not the move's
-        const long before = allocations.load();
+        const long before = AllocationCount();
         for (int i = 0; i < moves; ++i)
             sprite.MoveTo(x + (i % 2) * dx, y + (i % 2) * dy);
-        return allocations.load() - before;
+        return AllocationCount() - before;
     }
 };
 } // namespace
 
 TEST_F(SpriteMoveAllocationTest, CountingWorks)
 {
-    const long before = allocations.load();
+    const long before = AllocationCount();
     delete new int(5);
-    EXPECT_EQ(allocations.load() - before, 1);
+    EXPECT_EQ(AllocationCount() - before, 1);
 }
 
 TEST_F(SpriteMoveAllocationTest, AMoveInABoxAllocatesNothing)

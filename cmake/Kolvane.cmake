@@ -21,11 +21,12 @@ function(kv_add_library name)
   target_link_libraries(${name} PUBLIC ${A_DEPS})
 endfunction()
 
-# kv_add_test(NAME DEPS ... [ENV VAR=VALUE ...]): one GoogleTest binary of
-# every .cpp in the current folder, each test case registered with CTest with
-# the sanitizer settings and any further environment given.
+# kv_add_test(NAME [SERIAL] DEPS ... [ENV VAR=VALUE ...]): one GoogleTest
+# binary of every .cpp in the current folder, each test case registered with
+# CTest with the sanitizer settings and any further environment given. SERIAL
+# runs its cases alone, for tests that time a real program on a display.
 function(kv_add_test name)
-  cmake_parse_arguments(A "" "" "DEPS;ENV" ${ARGN})
+  cmake_parse_arguments(A "SERIAL" "" "DEPS;ENV" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
@@ -38,7 +39,7 @@ function(kv_add_test name)
   set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake")
   file(WRITE "${script}"
     "foreach(test IN LISTS ${name}_TESTS)\n"
-    "  set_tests_properties(\"\${test}\" PROPERTIES ENVIRONMENT \"${environment}\")\n"
+    "  set_tests_properties(\"\${test}\" PROPERTIES ENVIRONMENT \"${environment}\" RUN_SERIAL ${A_SERIAL})\n"
     "endforeach()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
 endfunction()

@@ -7,6 +7,7 @@
 #include "saver/frmAbout.h"
 #include "saver/frmChangePassword.h"
 #include "saver/frmScreensaver.h"
+#include "saver/Settings.h"
 
 TRunMode RunModeFromArguments(std::span<const std::string> arguments)
 {
@@ -66,6 +67,12 @@ int RunProgram(Backend& backend, std::span<const std::string> arguments)
     case TRunMode::rmChangePassword: application.CreateForm(frmChangePassword); break;
     case TRunMode::rmNone: break;
     }
+    // A settings file that is not safe to read is neither used nor replaced;
+    // say so before the dialog, rather than let it look like a first run.
+    if (mode == TRunMode::rmSettings || mode == TRunMode::rmChangePassword)
+        if (const std::optional<std::string> problem = SettingsFileProblem())
+            application.MessageBox("De instellingen worden niet gebruikt en kunnen niet worden bewaard: " + *problem,
+                                   "Fout", MB_OK | MB_ICONWARNING);
     application.Run();
     frmScreensaver = nullptr;
     frmAbout = nullptr;

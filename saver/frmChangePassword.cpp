@@ -52,7 +52,9 @@ void TfrmChangePassword::ApplyPasswordState()
 void TfrmChangePassword::FormCreate(TObject*)
 {
     ShownModal = false;
-    Password = ReadSettingText("PWD", "");
+    // A settings file that cannot be read safely gives a password that no
+    // text matches, so no new one can be set over it.
+    Password = ReadPasswordSetting();
     ApplyPasswordState();
 }
 

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Edit.h"
 #include "saver/Kolvabou.h"
 #include "saver/Kolvchgp.h"
@@ -87,6 +89,37 @@ TEST_F(DialogModesTest, ChangePasswordModeShowsTheDialogAsTheMainWindowAndEither
         EXPECT_EQ(backend.MessageBoxes().back().Text, c.message);
         EXPECT_EQ(PasswordMatches(ReadSettingText("PWD", ""), "Geheim"), std::string(c.button) == "butOK");
     }
+}
+
+// A settings file that others could have written is not the user's: the
+// dialogs say so, keep the new-password edits closed and leave the file alone.
+TEST_F(DialogModesTest, ASettingsFileThatCannotBeReadSafelyIsReportedAndLeftAlone)
+{
+    const std::string settings = "[ScreenSaver.Kolvane]\nPWD=\n";
+    WriteFile("kolvane.txt", settings);
+    ASSERT_EQ(::chmod(PathOf("kolvane.txt").c_str(), 0660), 0);
+    for (const char* mode : {"/a", "/c"}) {
+        SCOPED_TRACE(mode);
+        HeadlessBackend backend{{800, 600}};
+        bool ran = false;
+        backend.SetRunScript([&] {
+            ran = true;
+            ASSERT_EQ(backend.MessageBoxes().size(), 1u);
+            const auto& box = backend.MessageBoxes()[0];
+            EXPECT_EQ(box.Caption, "Fout");
+            EXPECT_EQ(box.Flags, MB_OK | MB_ICONWARNING);
+            EXPECT_NE(box.Text.find("kolvane.txt"), std::string::npos) << box.Text;
+            ASSERT_NE(frmChangePassword, nullptr);
+            // The empty PWD that stands in the file counts for nothing.
+            EXPECT_FALSE(frmChangePassword->txtNew1->Enabled());
+            EXPECT_FALSE(frmChangePassword->butOK->Enabled());
+            Application->Terminate();
+        });
+        const std::vector<std::string> args = {mode};
+        EXPECT_EQ(RunProgram(backend, args), 0);
+        EXPECT_TRUE(ran);
+    }
+    EXPECT_EQ(ReadFile("kolvane.txt"), settings);
 }
 
 } // namespace

@@ -12,6 +12,31 @@ set(KOLVANE_LIBRARY_LAYERS
   saver
 )
 
+# kv_layer_libraries(): for each layer folder already added, the variable
+# KV_LIBS_<folder> in the caller's scope lists the libraries it builds.
+macro(kv_layer_libraries)
+  foreach(kv_dir IN LISTS KOLVANE_LIBRARY_LAYERS)
+    if(EXISTS ${PROJECT_SOURCE_DIR}/${kv_dir}/CMakeLists.txt)
+      get_property(kv_targets DIRECTORY ${PROJECT_SOURCE_DIR}/${kv_dir} PROPERTY BUILDSYSTEM_TARGETS)
+      set(KV_LIBS_${kv_dir} ${kv_targets})
+    endif()
+  endforeach()
+endmacro()
+
+# kv_link_included_layers(TARGET SOURCE): links TARGET against the libraries
+# of every layer folder that SOURCE includes a header of (after
+# kv_layer_libraries), so a fuzz target needs no list of its own.
+function(kv_link_included_layers target src)
+  file(STRINGS ${src} includes REGEX "^#include \"")
+  foreach(line IN LISTS includes)
+    if(line MATCHES "^#include \"(.+)/[^/]+\"")
+      if(DEFINED KV_LIBS_${CMAKE_MATCH_1})
+        target_link_libraries(${target} PRIVATE ${KV_LIBS_${CMAKE_MATCH_1}})
+      endif()
+    endif()
+  endforeach()
+endfunction()
+
 # kv_add_library(NAME DEPS ...): a static library of every .cpp in the current folder.
 function(kv_add_library name)
   cmake_parse_arguments(A "" "" "DEPS" ${ARGN})

@@ -74,3 +74,11 @@ void FltkTest::ShowAndWait(TForm& form)
     ASSERT_TRUE(WaitUntil([&] { return Backend().WindowOf(form) && client.Viewable(Backend().WindowOf(form)); }));
     Backend().ProcessMessages();
 }
+
+void FltkTest::MakeScreenCover(TForm& form, TColor colour)
+{
+    form.SetBorderStyle(TFormBorderStyle::bsNone);
+    form.SetFormStyle(TFormStyle::fsStayOnTop);
+    form.SetBounds(0, 0, ScreenWidth, ScreenHeight);
+    form.SetColor(colour);
+}

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/graphics/Color.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/fltk/FltkBackend.h"
 #include "tests/platform/ui/fltk/XClient.h"
@@ -30,6 +31,9 @@ protected:
     bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5));
     // Shows Form and waits until its window is on the screen and presented.
     void ShowAndWait(TForm& form);
+    // Makes Form a borderless stay-on-top window of Colour over the whole
+    // screen, as the saver's is.
+    static void MakeScreenCover(TForm& form, TColor colour);
 
     static FltkBackend& Backend();
     static const std::string& DisplayName();

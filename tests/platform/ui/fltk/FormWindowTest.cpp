@@ -89,10 +89,7 @@ TEST_F(FormWindowTest, ExposureRepaintsFromTheSurface)
 
 TEST_F(FormWindowTest, BorderlessStayOnTopFormCoversTheScreenAboveOtherWindows)
 {
-    form->SetBorderStyle(TFormBorderStyle::bsNone);
-    form->SetFormStyle(TFormStyle::fsStayOnTop);
-    form->SetBounds(0, 0, ScreenWidth, ScreenHeight);
-    form->SetColor(clRed);
+    MakeScreenCover(*form, clRed);
     ShowAndWait(*form);
     const unsigned long window = Backend().WindowOf(*form);
     EXPECT_TRUE(client.OverrideRedirect(window));
@@ -149,10 +146,7 @@ TEST_F(FormWindowTest, WindowManagerCloseAsksTheForm)
 
 TEST_F(FormWindowTest, ModalFormOverAStayOnTopFormStaysAboveItWhenOthersMap)
 {
-    form->SetBorderStyle(TFormBorderStyle::bsNone);
-    form->SetFormStyle(TFormStyle::fsStayOnTop);
-    form->SetBounds(0, 0, ScreenWidth, ScreenHeight);
-    form->SetColor(clBlack);
+    MakeScreenCover(*form, clBlack);
     ShowAndWait(*form);
 
     TForm* prompt = nullptr;

@@ -163,10 +163,7 @@ TEST_F(X11SessionTest, APopupOverTheCoverIsCoveredAgain)
 {
     TForm* cover = nullptr;
     app.CreateForm(cover);
-    cover->SetBorderStyle(TFormBorderStyle::bsNone);
-    cover->SetFormStyle(TFormStyle::fsStayOnTop);
-    cover->SetBounds(0, 0, ScreenWidth, ScreenHeight);
-    cover->SetColor(clBlack);
+    MakeScreenCover(*cover, clBlack);
     ShowAndWait(*cover);
     const TRect area = Bounds(200, 150, 120, 60);
     const std::vector<std::uint32_t> black(static_cast<std::size_t>(area.Width() * area.Height()), 0);
@@ -182,10 +179,7 @@ TEST_F(X11SessionTest, ACoverFollowsTheScreenThroughRandR)
 {
     TForm* cover = nullptr;
     app.CreateForm(cover);
-    cover->SetBorderStyle(TFormBorderStyle::bsNone);
-    cover->SetFormStyle(TFormStyle::fsStayOnTop);
-    cover->SetBounds(0, 0, ScreenWidth, ScreenHeight);
-    cover->SetColor(clBlack);
+    MakeScreenCover(*cover, clBlack);
     ShowAndWait(*cover);
     const unsigned long window = Backend().WindowOf(*cover);
     // A white window of another client, beneath, shows wherever the cover
